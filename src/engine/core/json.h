@@ -1,0 +1,231 @@
+#pragma once
+// JSON helpers for the field visitor of saved classes.
+//
+// A saved class lists its fields once:
+//
+//     template <class V> void Fields(V& v) {
+//         Base::Fields(v);            // base class first
+//         v("saveID", saveID);
+//         v("cardDataString", cardDataString);
+//     }
+//
+// and the same list drives writing (JsonWriter), reading (JsonReader) and test diffs.
+// Members keep declared order (ordered_json). Enumerations are numbers; std::optional is null
+// when empty; integers are range-checked into their type on reading. A member that is absent
+// or null leaves the field at its default (null for optionals and pointers).
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace fb::json {
+
+using Json = nlohmann::ordered_json;
+
+class JsonWriter;
+class JsonReader;
+
+template <class T>
+concept HasFields = requires(T& t, JsonWriter& w) { t.Fields(w); };
+
+// Result of reading: the first problem found, with the member path.
+struct ReadStatus {
+    bool ok = true;
+    std::string error;
+    void Fail(const std::string& path, const std::string& what) {
+        if (ok) {
+            ok = false;
+            error = path + ": " + what;
+        }
+    }
+};
+
+// ---- encoding ----------------------------------------------------------------------------
+template <class T>
+Json Encode(const T& value);
+
+class JsonWriter {
+public:
+    explicit JsonWriter(Json& out) : out_(out) {
+        if (!out_.is_object()) out_ = Json::object();
+    }
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        out_[name] = Encode(value);
+    }
+    static constexpr bool kReading = false;
+
+private:
+    Json& out_;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+template <class T>
+Json Encode(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Json(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        return Json(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+        return Json(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Json(value);
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? Encode(*value) : Json(nullptr);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return value ? Encode(*value) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value) {
+        Json arr = Json::array();
+        for (const auto& e : value) arr.push_back(Encode(e));
+        return arr;
+    } else if constexpr (HasFields<T>) {
+        Json obj = Json::object();
+        JsonWriter w(obj);
+        const_cast<T&>(value).Fields(w);
+        return obj;
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON encoding for this type");
+    }
+}
+
+// ---- decoding ----------------------------------------------------------------------------
+template <class T>
+void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path);
+
+class JsonReader {
+public:
+    JsonReader(const Json& in, ReadStatus& status, std::string path = {})
+        : in_(in), status_(status), path_(std::move(path)) {}
+    template <class T>
+    void operator()(const char* name, T& value) {
+        if (!status_.ok || !in_.is_object()) return;
+        auto it = in_.find(name);
+        if (it == in_.end()) return;
+        Decode(*it, value, status_, path_.empty() ? std::string(name) : path_ + "." + name);
+    }
+    static constexpr bool kReading = true;
+    ReadStatus& Status() { return status_; }
+
+private:
+    const Json& in_;
+    ReadStatus& status_;
+    std::string path_;
+};
+
+template <class T>
+void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path) {
+    if (!status.ok) return;
+    if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            value.reset();
+            return;
+        }
+        typename T::value_type inner{};
+        Decode(j, inner, status, path);
+        if (status.ok) value = std::move(inner);
+        return;
+    } else if constexpr (IsSharedPtr<T>::value) {
+        if (j.is_null()) {
+            value.reset();
+            return;
+        }
+        using E = typename T::element_type;
+        auto made = std::make_shared<E>();
+        Decode(j, *made, status, path);
+        if (status.ok) value = std::move(made);
+        return;
+    } else {
+        if (j.is_null()) return;  // null keeps the default
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) return status.Fail(path, "expected a boolean");
+            value = j.get<bool>();
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+            using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
+            using I = typename U::type;
+            if (!j.is_number_integer() && !j.is_number_unsigned()) {
+                if (j.is_number_float()) {
+                    double d = j.get<double>();
+                    if (d != static_cast<double>(static_cast<int64_t>(d)))
+                        return status.Fail(path, "expected a whole number");
+                } else {
+                    return status.Fail(path, "expected a number");
+                }
+            }
+            int64_t v = 0;
+            if (j.is_number_unsigned()) {
+                uint64_t u = j.get<uint64_t>();
+                if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                    return status.Fail(path, "number out of range");
+                v = static_cast<int64_t>(u);
+            } else if (j.is_number_float()) {
+                v = static_cast<int64_t>(j.get<double>());
+            } else {
+                v = j.get<int64_t>();
+            }
+            if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+                v > static_cast<int64_t>(std::numeric_limits<I>::max()))
+                return status.Fail(path, "number out of range");
+            value = static_cast<T>(static_cast<I>(v));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!j.is_number()) return status.Fail(path, "expected a number");
+            value = j.get<T>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!j.is_string()) return status.Fail(path, "expected a string");
+            value = j.get<std::string>();
+        } else if constexpr (IsVector<T>::value) {
+            if (!j.is_array()) return status.Fail(path, "expected an array");
+            T out;
+            out.reserve(j.size());
+            for (size_t i = 0; i < j.size(); ++i) {
+                typename T::value_type e{};
+                Decode(j[i], e, status, path + "[" + std::to_string(i) + "]");
+                if (!status.ok) return;
+                out.push_back(std::move(e));
+            }
+            value = std::move(out);
+        } else if constexpr (HasFields<T>) {
+            if (!j.is_object()) return status.Fail(path, "expected an object");
+            JsonReader r(j, status, path);
+            value.Fields(r);
+        } else {
+            static_assert(sizeof(T) == 0, "no JSON decoding for this type");
+        }
+    }
+}
+
+// Convenience wrappers.
+template <class T>
+Json ToJson(const T& value) {
+    return Encode(value);
+}
+
+template <class T>
+ReadStatus FromJson(const Json& j, T& value) {
+    ReadStatus st;
+    Decode(j, value, st, "");
+    return st;
+}
+
+// Parses text without throwing; returns nullopt (and the parser's message) on bad input.
+std::optional<Json> Parse(const std::string& text, std::string* error = nullptr);
+
+// Compact text of a JSON value (the saved form).
+std::string Dump(const Json& j);
+
+}  // namespace fb::json

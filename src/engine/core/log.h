@@ -1,0 +1,37 @@
+#pragma once
+// The developer log: one line per noteworthy thing (missing data, refused input, recoveries).
+// Lines go to stderr unless a capture is active or FB_LOG_QUIET is set.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fb::engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+void Log(LogLevel level, std::string_view line);
+inline void LogInfo(std::string_view line) { Log(LogLevel::Info, line); }
+inline void LogWarning(std::string_view line) { Log(LogLevel::Warning, line); }
+inline void LogError(std::string_view line) { Log(LogLevel::Error, line); }
+
+// Collects every line written while it lives (tests). Captures nest; the innermost gets the lines.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    int Count(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend void Log(LogLevel, std::string_view);
+    std::vector<std::string> lines_;
+    LogCapture* previous_ = nullptr;
+};
+
+}  // namespace fb::engine
