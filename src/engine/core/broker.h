@@ -10,6 +10,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace fb::engine {
@@ -33,6 +34,28 @@ public:
     SubscriptionId SubscribeOnce(const void* owner, std::function<void(const T&)> handler) {
         return Add(std::type_index(typeid(T)), owner, true,
                    [h = std::move(handler)](const void* m) { h(*static_cast<const T*>(m)); });
+    }
+
+    // Only the messages that pass `filter`.
+    template <class T>
+    SubscriptionId SubscribeWhere(const void* owner, std::function<bool(const T&)> filter,
+                                  std::function<void(const T&)> handler) {
+        return Subscribe<T>(owner, [f = std::move(filter), h = std::move(handler)](const T& m) {
+            if (f(m)) h(m);
+        });
+    }
+
+    // The first message that passes `filter`, then the subscription ends.
+    template <class T>
+    SubscriptionId SubscribeFirstWhere(const void* owner, std::function<bool(const T&)> filter,
+                                       std::function<void(const T&)> handler) {
+        auto id = std::make_shared<SubscriptionId>(0);
+        *id = Subscribe<T>(owner, [this, id, f = std::move(filter), h = std::move(handler)](const T& m) {
+            if (*id == 0 || !f(m)) return;
+            Unsubscribe(std::exchange(*id, 0));
+            h(m);
+        });
+        return *id;
     }
 
     template <class T>

@@ -14,7 +14,8 @@
 // - losing the window focus cancels every touch in progress and lifts the held mouse buttons
 //   without a release (cancelled-this-update); nothing counts as released.
 //
-// Positions are screen pixels, origin top-left, y down.
+// Positions are screen pixels with the origin at the window's bottom-left, x right and y up
+// (the SDL source flips SDL's y); scripted positions are given in the same form.
 #include <array>
 #include <functional>
 #include <string>
