@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "raster.h"
+
+namespace fb::assetgen {
+
+enum class FactionArt { Neutral, Red, Green, Black, Blue, Yellow };
+
+struct Palette {
+    Color main, light, dark;
+};
+Palette PaletteOf(FactionArt f);
+FactionArt FactionOfId(const std::string& id);
+uint32_t HashId(const std::string& id);
+
+// The picture of one card (art window), varied by the id's hash.
+Canvas CardPicture(const std::string& id, int w, int h);
+// Card frame of a faction (hand card size 400x650), with the legend rim when `legend`.
+Canvas CardFrame(FactionArt f, bool legend);
+Canvas CardBack();
+Canvas FactionIcon(FactionArt f, int size);
+Canvas Badge(Color fill, int size);
+Canvas Fort(FactionArt f, bool fallen, int w, int h);
+Canvas Die(FactionArt f, int size);
+Canvas Board(int w, int h);
+Canvas Background(uint32_t seed, Color tint, int w, int h);
+Canvas TitleArt(int w, int h, const std::string& fontPath);
+Canvas Panel(int w, int h, bool gold);
+Canvas Button(int w, int h, Color c);
+Canvas ArrowHead(int size);
+Canvas ArrowBody(int w, int h);
+Canvas Portrait(const std::string& name, int w, int h);
+Canvas SlotFrame(int w, int h);
+Canvas Glow(int size, Color c);
+
+}  // namespace fb::assetgen
