@@ -1,6 +1,6 @@
 #pragma once
-// Reactive helpers for the screens: subscriptions that end when their handle dies, signals
-// (streams of values pushed by their owner), values that notify on change, observable lists,
+// Reactive helpers for the screens: subscriptions that end when their handle dies, streams
+// (of values pushed by their owner), values that notify on change, observable lists,
 // per-frame streams and a debounce.
 //
 // Delivery is synchronous and re-entrant. The subscriber list of one delivery is taken when it
@@ -68,13 +68,13 @@ private:
 
 // A stream of values pushed by its owner with Emit.
 template <class T>
-class Signal {
+class Stream {
 public:
     using Handler = std::function<void(const T&)>;
 
-    Signal() = default;
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
 
     [[nodiscard]] Subscription Subscribe(Handler fn) { return Add(std::move(fn), nullptr, false); }
     // Only the values that pass `filter`.
@@ -182,7 +182,7 @@ private:
     T value_{};
     unsigned version_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    Signal<T> changed_;
+    Stream<T> changed_;
 };
 
 // One change of an observable list.
@@ -238,16 +238,16 @@ public:
         countChanged_.Emit(0);
     }
 
-    Signal<ListChange<T>>& ObserveAdd() { return added_; }
-    Signal<ListChange<T>>& ObserveRemove() { return removed_; }
-    Signal<Unit>& ObserveReset() { return reset_; }
-    Signal<int>& ObserveCountChanged() { return countChanged_; }
+    Stream<ListChange<T>>& ObserveAdd() { return added_; }
+    Stream<ListChange<T>>& ObserveRemove() { return removed_; }
+    Stream<Unit>& ObserveReset() { return reset_; }
+    Stream<int>& ObserveCountChanged() { return countChanged_; }
 
 private:
     std::vector<T> items_;
-    Signal<ListChange<T>> added_, removed_;
-    Signal<Unit> reset_;
-    Signal<int> countChanged_;
+    Stream<ListChange<T>> added_, removed_;
+    Stream<Unit> reset_;
+    Stream<int> countChanged_;
 };
 
 // Streams run once per frame, from the frame loop's per-frame step.
@@ -277,7 +277,7 @@ public:
     int Count() const { return frame_.SubscriberCount(); }
 
 private:
-    Signal<Unit> frame_;
+    Stream<Unit> frame_;
 };
 
 // Passes on the last of a burst of values once no new value has come for `seconds` of real

@@ -25,7 +25,7 @@ struct Listener {
 };
 
 TEST(Reactive, SubscriberDestroyedDuringItsOwnDeliveryGetsNothingMore) {
-    Signal<int> clicks;
+    Stream<int> clicks;
     std::vector<int> got;
     auto listener = std::make_unique<Listener>();
     listener->log = &got;
@@ -53,8 +53,8 @@ TEST(Reactive, BrokerSubscriberRemovedDuringItsOwnDelivery) {
     EXPECT_EQ(broker.TotalSubscriberCount(), 0);
 }
 
-TEST(Reactive, OneShotAndFilteredSubscriptionsOnSignalsAndBroker) {
-    Signal<int> s;
+TEST(Reactive, OneShotAndFilteredSubscriptionsOnStreamsAndBroker) {
+    Stream<int> s;
     std::vector<std::string> got;
     Subscription even = s.SubscribeWhere([](const int& v) { return v % 2 == 0; },
                                          [&](const int& v) { got.push_back("even " + std::to_string(v)); });
