@@ -28,7 +28,7 @@ std::vector<SoundBite> LoadSoundBites(const std::string& folder, const std::vect
     for (const auto& [bank, name] : names) {
         SoundBite bite{bank, name, {}};
         for (int variant = 1; variant <= 9; ++variant) {
-            std::string stem = folder + "/" + bank + "/" + name + (variant == 1 ? "" : "_" + std::to_string(variant));
+            std::string stem = folder + "/" + bank + "/" + name + "_" + std::to_string(variant);
             for (const char* ext : {".wav", ".ogg"}) {
                 if (FileExists(stem + ext)) {
                     bite.soundPieces.push_back({stem + ext, 1.0f});

@@ -36,9 +36,9 @@ struct SoundBite {
 // Every bank and sound name the game plays, in bank order.
 const std::vector<std::pair<std::string, std::string>>& GameSoundNames();
 
-// Sound bites for `names`, with the variants found under `folder`: `<Bank>/<Name>.wav` (or .ogg)
-// and further variants `<Name>_2.wav` ... `<Name>_9.wav`. A name without any file gets a bite
-// without pieces (silent; a music logs when played).
+// Sound bites for `names`, with the variants found under `folder` (the assets' "Audio" folder):
+// `<Bank>/<Name>_1.wav` (or .ogg) up to `<Name>_9`. A name without any file gets a bite without
+// pieces (silent; a music logs when played).
 std::vector<SoundBite> LoadSoundBites(const std::string& folder,
                                       const std::vector<std::pair<std::string, std::string>>& names = GameSoundNames());
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/log.h"
 #include "support/fake_audio.h"
+#include "support/temp_dir.h"
 
 namespace fb {
 namespace {
@@ -84,6 +87,27 @@ TEST(SoundBank, MusicIsNotRestartedAndMissingMusicLogs) {
     EXPECT_EQ(audio.music.size(), 3u);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"warning: Soundbite missing: Music Nowhere", "warning: Soundbite missing: Music Empty"}));
     EXPECT_EQ(bank.currentMusicBite, bank.Find("Music", "MainMenu")) << "a missing music leaves the current one";
+}
+
+}  // namespace
+}  // namespace fb
+
+namespace fb {
+namespace {
+
+TEST(SoundBank, VariantsAreFoundByNumber) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path + "/SFX");
+    std::filesystem::create_directories(dir.path + "/Music");
+    for (const char* f : {"/SFX/PressButton_1.wav", "/SFX/PressButton_2.wav", "/SFX/PressButton_4.wav", "/Music/MainMenu_1.ogg"})
+        std::ofstream(dir.path + f) << "x";
+    auto bites = LoadSoundBites(dir.path, {{"SFX", "PressButton"}, {"Music", "MainMenu"}, {"UI", "Info PopUp Open"}});
+    ASSERT_EQ(bites.size(), 3u);
+    ASSERT_EQ(bites[0].soundPieces.size(), 3u);
+    EXPECT_EQ(bites[0].soundPieces[2].audioClip, dir.path + "/SFX/PressButton_4.wav");
+    EXPECT_EQ(bites[1].soundPieces.size(), 1u);
+    EXPECT_TRUE(bites[2].soundPieces.empty());
+    EXPECT_GT(GameSoundNames().size(), 35u);
 }
 
 }  // namespace

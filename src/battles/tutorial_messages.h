@@ -1,0 +1,47 @@
+#pragma once
+// The tutorial messages: published by the tutorial scripts, drawn by the battle screen's
+// tutorial overlay. Part of the UI message catalogue (shell/ui_events.h includes this), kept
+// here so that the scripts can publish them without depending on the shell.
+#include <functional>
+#include <string>
+
+#include "engine/core/vec.h"
+
+namespace fb {
+
+enum class TutorialInfoType { Centre = 0, Left = 1, Right = 2, Down = 3, Up = 4 };
+
+// A centre popup whose button runs the action.
+struct UIEventShowTutorialPrompt {
+    std::string promptText;
+    std::function<void()> actionToPerform;
+    bool wideSize = false;
+};
+
+// A blocking information panel at a world position whose button runs the action.
+struct UIEventShowTutorialInfo {
+    std::string promptText;
+    engine::Vec3 infoPosition;
+    TutorialInfoType infoType = TutorialInfoType::Centre;
+    std::function<void()> actionToPerform;
+    bool wideSize = false;
+};
+
+// A left or right instruction panel.
+struct UIEventShowTutorialInstruction {
+    std::string promptText;
+    engine::Vec3 infoPosition;
+    TutorialInfoType infoType = TutorialInfoType::Centre;
+};
+
+// One more information panel.
+struct UIEventSpawnExtraTutorialInfo {
+    std::string infoText;
+    engine::Vec3 infoPosition;
+    TutorialInfoType infoType = TutorialInfoType::Centre;
+};
+
+// Hides every tutorial panel.
+struct UIEventHideTutorialPanels {};
+
+}  // namespace fb
