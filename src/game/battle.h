@@ -1,0 +1,97 @@
+#pragma once
+// Battle: the state of one fight between player 0 (the human) and player 1 (the computer), and
+// the turn machine. It owns the two players and the game-event log.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/card.h"
+#include "game/enums.h"
+#include "game/game_event.h"
+#include "game/player.h"
+#include "game/target.h"
+
+namespace fb {
+
+class Unit;
+class Dice;
+class Fort;
+class RunData;
+
+class Battle {
+public:
+    Battle() = default;
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // ---- fields, in declared order (all saved but runData) ----
+    int32_t maxPlayerHandSize = 7;
+    // The event log, in the order the events were raised. Saved by the run as class name +
+    // data string per event.
+    std::vector<GameEventPtr> gameEvents;
+    int32_t roundNumber = 0;
+    RunData* runData = nullptr;
+    int32_t startingPlayerIndex = 0;
+    int32_t currentPlayerIndex = 1;
+    // Index 0 the human, index 1 the computer. Saved by the run.
+    std::vector<std::shared_ptr<Player>> players;
+    GamePhase currentPhase = GamePhase::Setup;
+    GameStep currentStep = GameStep::Mulligan;
+    TargetPtr attackingTarget = std::make_shared<Target>();
+
+    // The plain saved fields (the log and the players are saved by the run).
+    template <class V>
+    void Fields(V& v) {
+        v("maxPlayerHandSize", maxPlayerHandSize);
+        v("roundNumber", roundNumber);
+        v("startingPlayerIndex", startingPlayerIndex);
+        v("currentPlayerIndex", currentPlayerIndex);
+        v("currentPhase", currentPhase);
+        v("currentStep", currentStep);
+        v("attackingTarget", attackingTarget);
+    }
+
+    // ---- events ----
+    // The one way every rule raises an event.
+    void BroadCastGameEvent(const GameEventPtr& gameEvent);
+
+    // ---- turns ----
+    Player* GetCurrentPlayer() const;
+    void NextTurn();
+    void NextStep();
+    void EndTurnPhase();
+    bool CheckEndGame();
+    void PlayAIMainPhase(Player* aIPlayer);
+
+    // ---- commands, attacks and combat ----
+    void PlayerCommand(const CardPtr& card, const TargetPtr& target, bool payCost);
+    void CommenceAttackStep();
+    void ResolveAttackerDeclared(const TargetPtr& target);
+    void ResolveAttackOnCreature(const std::shared_ptr<Unit>& attacker, const std::shared_ptr<Unit>& defender,
+                                 const TargetPtr& target);
+    void ResolveDefenderChosen(const std::shared_ptr<Unit>& defender, bool isBlocking);
+    void ResolveNoBlockers();
+    void UnitsFight(const std::shared_ptr<Unit>& attacker, const std::shared_ptr<Unit>& defender);
+    void PlayAIAttackerStep();
+    void PlayAIDefenderStep();
+    void PlayAIWarcryTrigger(const CardPtr& warcryCard);
+    bool MustChooseBlocker();
+
+    // ---- queries (new lists: player 0's part, then player 1's) ----
+    std::vector<std::shared_ptr<Unit>> GetAllBoardUnits() const;
+    CardList GetAllPlacedTraps() const;
+    std::vector<std::shared_ptr<Dice>> GetAllDice() const;
+    std::vector<std::shared_ptr<Fort>> GetAllForts() const;
+    TargetList GetAllTargetsOnBoard() const;
+    // Every card of player 0, then player 1, in list order, without cards in RemovedFromGame
+    // and removed effects: the listeners of events and the sources of every pipeline.
+    CardList GetAllActiveCards() const;
+    std::vector<GameEventPtr> GetEventsThisTurn() const;
+    std::vector<GameEventPtr> GetEventsPreviousTurn() const;
+
+    // Safety net: raising stops below this depth of nested events (with a log line).
+    static constexpr int kMaxEventDepth = 200;
+    int eventDepth = 0;  // (not saved)
+};
+
+}  // namespace fb

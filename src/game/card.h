@@ -1,0 +1,189 @@
+#pragma once
+// Card: everything a player owns in a battle (creatures, spells, dice, forts, attached effects,
+// rule objects); RelatedCard: a card attached to another card; Effect: a keyword or temporary
+// modifier attached to a card; BattleModifier: a rule object with no card of its own to play.
+//
+// Cards live in std::shared_ptr (a player's list, a room's lists, a parent's relatedCards).
+// Back links (player, parentCard, runData) are plain pointers and are not saved.
+// Source cards are passed as plain pointers and may be null (recorded as -1).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/enums.h"
+#include "game/game_item.h"
+#include "game/target.h"
+
+namespace fb {
+
+class Player;
+class Battle;
+class GameEvent;
+class Effect;
+class RelatedCard;
+class Card;
+
+using CardPtr = std::shared_ptr<Card>;
+using CardList = std::vector<CardPtr>;
+
+class Card : public GameItem, public std::enable_shared_from_this<Card> {
+    FB_CLASS(Card)
+public:
+    Card() = default;
+
+    // ---- saved fields, in declared order ----
+    Faction faction = Faction::Neutral;
+    CardLocation cardLocation = CardLocation::DrawPile;
+    // (not saved)
+    Player* player = nullptr;
+    int32_t xValue = 0;
+    int32_t yValue = 0;
+    int32_t charges = 0;
+    Rarity rarity = Rarity::Basic;
+    int32_t initialCost = 0;
+    bool isPermanent = false;
+    // (not saved) kept empty; no rule reads it
+    std::vector<std::shared_ptr<Effect>> summonEffects;
+    // (not saved) keywords the class adds in its constructor; AddCard applies them
+    std::vector<std::shared_ptr<Effect>> innateEffects;
+    // (not saved) attached cards, removed ones included, in attach order
+    std::vector<std::shared_ptr<RelatedCard>> relatedCards;
+    std::vector<int32_t> relatedCardSaveIDs;
+    int32_t laneIndex = 0;
+    int32_t slotIndex = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        GameItem::Fields(v);
+        v("faction", faction);
+        v("cardLocation", cardLocation);
+        v("xValue", xValue);
+        v("yValue", yValue);
+        v("charges", charges);
+        v("rarity", rarity);
+        v("initialCost", initialCost);
+        v("isPermanent", isPermanent);
+        v("relatedCardSaveIDs", relatedCardSaveIDs);
+        v("laneIndex", laneIndex);
+        v("slotIndex", slotIndex);
+    }
+    FB_SAVED_FIELDS()
+
+    // ---- GameItem hooks ----
+    void BeforeSerialise() override;
+    void AfterDeSerialise() override;
+
+    // ---- virtual operations, in slot order ----
+    virtual int GetInitialCost() { return initialCost; }
+    virtual int LastUpdateIndex() { return 0; }
+    // Valid targets of the card now, with the trap slots and the targeting refusals.
+    virtual TargetList GetTargets(bool forAI);
+    virtual TargetList GetOverridableTargets(bool forAI);
+    virtual bool CanAffordCost(const TargetPtr& target);
+    virtual std::string GetIDForText() { return GetUniqueID(); }
+    virtual std::string ReplaceTextWithStats(std::string textToShow);
+    virtual std::string ReplaceXText();
+    virtual std::string ReplaceYText();
+    virtual CardList GetCardsReferencedForInspector() { return {}; }
+
+    // ---- cost pipeline ----
+    // The mana the card costs when played on `target` (may be null).
+    int GetCost(const TargetPtr& target = nullptr);
+
+    // ---- zone moves ----
+    CardPtr DrawCard(Card* sourceCard = nullptr, bool isTurnAutoDrawn = false);
+    void DiscardCard(Card* sourceCard = nullptr);
+    void RemoveFromGame(Card* sourceCard = nullptr);
+    // firstIndex true: moved to the end of the owner's list; false: to its front.
+    void ChangeLocation(Card* sourceCard, CardLocation newLocation, bool firstIndex);
+    void TriggerThisTrapAndDiscard();
+    CardPtr TransformIntoCard(const CardPtr& card, Card* sourceCard = nullptr);
+
+    // Attaches `effect`, or adds `chargesAmount` charges to an attached effect of exactly its
+    // class. Returns the effect now attached (null when effect is null).
+    std::shared_ptr<Effect> ApplyEffect(const std::shared_ptr<Effect>& effect, Card* sourceCard,
+                                        int chargesAmount);
+
+    // Attached, not removed related cards, in attach order.
+    std::vector<std::shared_ptr<RelatedCard>> GetRelatedCards() const;
+    // The same, keeping only those of exactly the named class.
+    std::vector<std::shared_ptr<RelatedCard>> GetRelatedCards(std::string_view className) const;
+    // True when an attached, not removed effect of exactly one of these classes is on the card.
+    bool HasEffect(std::initializer_list<std::string_view> classNames) const;
+
+    Rarity GetRarity() const { return rarity; }
+    // Called by a card instead of acting when its effect has nothing to act on.
+    void ThisCardFizzles() {}
+
+    // A new card of the class named `uniqueID`, or null (unknown name, not a card class, or a
+    // failure while making it). Never throws.
+    static CardPtr GetCardByUniqueID(std::string_view uniqueID);
+    // The catalogue: new collectible cards, from the provider the cards library installs.
+    static CardList GetAllCards();
+    static void SetAllCardsProvider(std::function<CardList()> provider);
+
+    // ---- helpers ----
+    CardPtr SharedFromThis() { return weak_from_this().lock(); }
+    // The battle of this card's run, or null.
+    Battle* GetBattle() const;
+    // Raises an event through the battle of this card's run (does nothing without a battle).
+    void Raise(const std::shared_ptr<GameEvent>& gameEvent) const;
+    // The save id of a source card, or -1.
+    static int32_t SaveIDOf(const Card* card) { return card ? card->saveID : -1; }
+};
+
+class RelatedCard : public Card {
+    FB_CLASS(RelatedCard)
+public:
+    bool isRemoved = false;
+    // (not saved)
+    Card* parentCard = nullptr;
+    int32_t parentCardSaveID = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        Card::Fields(v);
+        v("isRemoved", isRemoved);
+        v("parentCardSaveID", parentCardSaveID);
+    }
+    FB_SAVED_FIELDS()
+
+    void BeforeSerialise() override;
+    void AfterDeSerialise() override;
+};
+
+class Effect : public RelatedCard {
+    FB_CLASS(Effect)
+public:
+    bool isInvisible = false;
+    bool isPositive = false;
+    bool multipleInstances = false;
+    bool cannotBePurged = false;
+    int32_t maxCharges = 2147483647;
+
+    template <class V>
+    void Fields(V& v) {
+        RelatedCard::Fields(v);
+        v("isInvisible", isInvisible);
+        v("isPositive", isPositive);
+        v("multipleInstances", multipleInstances);
+        v("cannotBePurged", cannotBePurged);
+        v("maxCharges", maxCharges);
+    }
+    FB_SAVED_FIELDS()
+
+    void RemoveThisEffect(Card* sourceCard);
+    void ConsumeCharges(int amount);
+    // One new instance of each of the fourteen effect classes (null entries are skipped
+    // when a class is not registered).
+    static std::vector<std::shared_ptr<Effect>> GetAllEffects();
+};
+
+class BattleModifier : public Card {
+    FB_CLASS(BattleModifier)
+};
+
+}  // namespace fb

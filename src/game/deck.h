@@ -1,0 +1,35 @@
+#pragma once
+// Deck: a named list of card ids with a kind.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/card.h"
+#include "game/enums.h"
+#include "game/game_item.h"
+
+namespace fb {
+
+class Deck : public GameItem {
+    FB_CLASS(Deck)
+public:
+    std::optional<std::string> collectionName;
+    std::vector<std::string> cardIDs;
+    DeckType deckType = DeckType::Normal;
+
+    template <class V>
+    void Fields(V& v) {
+        GameItem::Fields(v);
+        v("collectionName", collectionName);
+        v("cardIDs", cardIDs);
+        v("deckType", deckType);
+    }
+    FB_SAVED_FIELDS()
+
+    CardList GetCardsInDeck() const;
+    void SaveCards(const CardList& cards);
+    std::vector<Faction> GetDeckFactions() const;
+    std::vector<int> GetDeckFactionCounts() const;
+};
+
+}  // namespace fb

@@ -1,0 +1,104 @@
+#pragma once
+// GameEvent: the base of the event records. Raising an event (Battle::BroadCastGameEvent)
+// appends it to the battle's log, snapshots the visible state, delivers it to every active
+// listening card, publishes UIEventGameEventCreated and keeps the event's JSON text.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "game/card.h"
+#include "game/enums.h"
+
+namespace fb {
+
+class RunData;
+
+// Declares the class name of an event record (FB_CLASS works too; this reads better).
+#define FB_EVENT_CLASS(Name) FB_CLASS(Name)
+
+class GameEvent : public std::enable_shared_from_this<GameEvent> {
+public:
+    GameEvent() = default;
+    GameEvent(const GameEvent&) = delete;
+    GameEvent& operator=(const GameEvent&) = delete;
+    virtual ~GameEvent() = default;
+
+    // (not saved)
+    RunData* runData = nullptr;
+    // ---- saved, in declared order ----
+    std::optional<std::string> gameEventClassName;
+    std::optional<std::string> gameEventDataString;
+    int32_t roundNumber = 0;
+    std::vector<int32_t> saveIDs;
+    std::vector<int32_t> costStats;
+    std::vector<int32_t> initialCostStats;
+    std::vector<int32_t> powerStats;
+    std::vector<int32_t> initialPowerStats;
+    std::vector<int32_t> hpStats;
+    std::vector<int32_t> baseHPStats;
+    std::vector<int32_t> currentManaValues;
+    std::vector<int32_t> maxManaValues;
+    std::vector<int32_t> drawPileValues;
+    std::vector<int32_t> discardPileValues;
+    std::vector<CardLocation> cardLocationValues;
+    int32_t currentPlayerIndex = 0;
+    GamePhase currentPhase = GamePhase::Setup;
+    GameStep currentStep = GameStep::Mulligan;
+    int32_t lastDiscardPileSaveID = 0;
+    int32_t firstDrawPileSaveID = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("gameEventClassName", gameEventClassName);
+        v("gameEventDataString", gameEventDataString);
+        v("roundNumber", roundNumber);
+        v("saveIDs", saveIDs);
+        v("costStats", costStats);
+        v("initialCostStats", initialCostStats);
+        v("powerStats", powerStats);
+        v("initialPowerStats", initialPowerStats);
+        v("hpStats", hpStats);
+        v("baseHPStats", baseHPStats);
+        v("currentManaValues", currentManaValues);
+        v("maxManaValues", maxManaValues);
+        v("drawPileValues", drawPileValues);
+        v("discardPileValues", discardPileValues);
+        v("cardLocationValues", cardLocationValues);
+        v("currentPlayerIndex", currentPlayerIndex);
+        v("currentPhase", currentPhase);
+        v("currentStep", currentStep);
+        v("lastDiscardPileSaveID", lastDiscardPileSaveID);
+        v("firstDrawPileSaveID", firstDrawPileSaveID);
+    }
+
+    virtual std::string GetClassName() const { return "GameEvent"; }
+    virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
+    virtual void ReadFields(json::JsonReader& r) { Fields(r); }
+
+    // ---- virtual operations, in slot order (all empty) ----
+    virtual void BeforeBroadCast() {}
+    virtual void AfterBroadCast() {}
+    virtual void BeforeSerialise() {}
+    virtual void AfterDeSerialise() {}
+
+    // The pipeline. Use Battle::BroadCastGameEvent, which sets runData first.
+    void BroadCastGameEvent();
+    // BeforeSerialise, then the JSON text of the saved fields.
+    std::string SaveToString();
+    json::Json ToJson();
+    // Reads the saved fields from JSON text; false (and a log line) when unreadable.
+    bool ReadFromString(const std::string& text);
+    // That player's hand as the snapshot saw it (cards looked up in today's run; save ids that
+    // name no card any more are skipped).
+    CardList GetHandCardsAtThisTime(int playerIndex) const;
+    // A new event of the class named `className`, or null. Never throws.
+    static std::shared_ptr<GameEvent> Create(std::string_view className);
+};
+
+using GameEventPtr = std::shared_ptr<GameEvent>;
+
+}  // namespace fb
