@@ -1,6 +1,7 @@
 #pragma once
 // The list shuffle behind every random pick: for each index i from the first to the second
 // last, swap element i with the element at a whole number drawn uniformly from [i, n).
+#include <cstddef>
 #include <utility>
 #include <vector>
 
