@@ -104,6 +104,11 @@ public:
     }
 
     int SubscriberCount() const { return static_cast<int>(core_->slots.size()); }
+    // Ends every subscription (their handles become inert).
+    void Clear() {
+        for (const auto& slot : core_->slots) slot->alive = false;
+        core_ = std::make_shared<Core>();
+    }
 
 private:
     struct Slot {
@@ -274,6 +279,7 @@ public:
     }
 
     void Update() { frame_.Emit(Unit{}); }
+    void Clear() { frame_.Clear(); }
     int Count() const { return frame_.SubscriberCount(); }
 
 private:
