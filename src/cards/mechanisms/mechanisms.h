@@ -1,0 +1,18 @@
+#pragma once
+// Everything the card classes are built from.
+#include "cards/effects/effects.h"
+#include "cards/mechanisms/buffs.h"
+#include "cards/mechanisms/die.h"
+#include "cards/mechanisms/draw.h"
+#include "cards/mechanisms/picks.h"
+#include "cards/mechanisms/traps.h"
+#include "cards/mechanisms/triggers.h"
+#include "cards/mechanisms/warcry.h"
+#include "cards/mechanisms/waves.h"
+#include "game/dice.h"
+#include "game/fort.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/spell.h"
+#include "game/unit.h"
+#include "cards/mechanisms/stats.h"

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace fb {
+
+// Registers the thirty Red cards by their ids.
+void RegisterRedCards();
+
+}  // namespace fb

@@ -1,0 +1,15 @@
+#include "cards/register_cards.h"
+
+#include "cards/effects/register.h"
+#include "cards/red/register.h"
+#include "cards/yellow/register.h"
+
+namespace fb {
+
+void RegisterAllCards() {
+    RegisterEffects();
+    RegisterRedCards();
+    RegisterYellowCards();
+}
+
+}  // namespace fb
