@@ -4,11 +4,14 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "game/card.h"
 #include "shell/file_io.h"
 
 namespace fb {
@@ -145,6 +148,33 @@ int LocalizedText::ChooseStartLanguage(const std::string& systemLanguageName, co
     return 0;
 }
 
+std::string LocalizedText::LanguageNameOfLocale(const std::string& locale) {
+    std::string lang, region;
+    size_t i = 0;
+    while (i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i]))) lang += static_cast<char>(std::tolower(locale[i++]));
+    if (i < locale.size() && (locale[i] == '_' || locale[i] == '-')) {
+        ++i;
+        while (i < locale.size() && std::isalnum(static_cast<unsigned char>(locale[i]))) region += static_cast<char>(std::toupper(locale[i++]));
+    }
+    static const std::map<std::string, std::string> byCode = {
+        {"en", "English"}, {"ru", "Russian"}, {"de", "German"}, {"pt", "Portuguese"}, {"it", "Italian"},
+        {"es", "Spanish"}, {"pl", "Polish"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"vi", "Vietnamese"}, {"fr", "French"}};
+    if (lang == "zh") return region == "TW" || region == "HK" || region == "MO" || region == "HANT" ? "Chinese Traditional" : "Chinese";
+    auto it = byCode.find(lang);
+    return it == byCode.end() ? std::string{} : it->second;
+}
+
+std::string LocalizedText::SystemLanguageName() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            std::string name = LanguageNameOfLocale(v);
+            return name.empty() ? "English" : name;
+        }
+    }
+    return "English";
+}
+
 std::string ExpandLineBreaks(std::string text) {
     ReplaceAll(text, "\\n", "\n");
     return text;
@@ -210,7 +240,8 @@ const LocalizedText::CompiledForms* LocalizedText::Forms(const std::string& keyw
 
 LocalizedText::LocalizedText()
     : keywordStrings{"Trap", "Etch", "Invade", "On Play", "On Attack", "On Death", "End of Turn",
-                     "Fort Break", "Assassin", "Deadly", "Immune", "Die", "Siphon"} {}
+                     "Fort Break", "Assassin", "Deadly", "Immune", "Die", "Siphon"},
+      cardExists_([](const std::string& id) { return Card::GetCardByUniqueID(id) != nullptr; }) {}
 
 LocalizedText::~LocalizedText() = default;
 

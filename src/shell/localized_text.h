@@ -82,6 +82,11 @@ public:
     // Which language to start with when the player never picked one: the system's language
     // when a table exists for it, else English.
     static int ChooseStartLanguage(const std::string& systemLanguageName, const ITermSource& terms);
+    // The language name of a POSIX locale ("de_DE.UTF-8" -> "German", "zh_TW" -> "Chinese
+    // Traditional"); empty when it is none of the thirteen.
+    static std::string LanguageNameOfLocale(const std::string& locale);
+    // The system's language from LC_ALL, LC_MESSAGES or LANG (English when none is set).
+    static std::string SystemLanguageName();
 
     LocalizedText();
     ~LocalizedText();

@@ -14,6 +14,7 @@
 
 #include "battles/tutorial_messages.h"
 #include "engine/core/vec.h"
+#include "game/ui_messages.h"
 
 namespace fb {
 

@@ -168,3 +168,19 @@ TEST(MemoryTermSource, LoadsFlatTablesAndSkipsBadOnes) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+TEST(LanguageTables, LocaleNames) {
+    struct Case {
+        const char* locale;
+        const char* name;
+    };
+    for (auto c : {Case{"de_DE.UTF-8", "German"}, Case{"zh_TW.UTF-8", "Chinese Traditional"}, Case{"zh_CN", "Chinese"},
+                   Case{"pt_BR", "Portuguese"}, Case{"C", ""}, Case{"POSIX", ""}, Case{"", ""}, Case{"ko", "Korean"}})
+        EXPECT_EQ(LocalizedText::LanguageNameOfLocale(c.locale), c.name) << c.locale;
+}
+
+}  // namespace
+}  // namespace fb

@@ -1,0 +1,186 @@
+#include "shell/data_control.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "shell/file_io.h"
+#include "shell/string_util.h"
+
+namespace fb {
+
+namespace {
+
+// A run's JSON. Until the run lists its saved fields, its plain fields are written by hand.
+template <class R>
+json::Json RunToJson(R& run) {
+    if constexpr (json::HasFields<R>) {
+        return json::ToJson(run);
+    } else {
+        json::Json j = json::Json::object();
+        j["saveFormat"] = run.saveFormat;
+        j["roomsVisited"] = run.roomsVisited;
+        j["inRun"] = run.inRun;
+        j["nextSaveID"] = run.nextSaveID;
+        j["isCompleted"] = run.isCompleted;
+        j["bgIndex"] = run.bgIndex;
+        j["decks"] = json::ToJson(run.decks);
+        j["currentDeckSaveID"] = run.currentDeckSaveID;
+        j["battlesCompleted"] = run.battlesCompleted;
+        j["isPvE"] = run.isPvE;
+        return j;
+    }
+}
+
+template <class R>
+void RunFromJson(const json::Json& j, R& run, json::ReadStatus& st, const std::string& path) {
+    if constexpr (json::HasFields<R>) {
+        json::Decode(j, run, st, path);
+    } else {
+        if (!j.is_object()) return st.Fail(path, "expected an object");
+        json::JsonReader r(j, st, path);
+        r("saveFormat", run.saveFormat);
+        r("roomsVisited", run.roomsVisited);
+        r("inRun", run.inRun);
+        r("nextSaveID", run.nextSaveID);
+        r("isCompleted", run.isCompleted);
+        r("bgIndex", run.bgIndex);
+        r("decks", run.decks);
+        r("currentDeckSaveID", run.currentDeckSaveID);
+        r("battlesCompleted", run.battlesCompleted);
+        r("isPvE", run.isPvE);
+    }
+}
+
+template <class T>
+json::Json EncodeOrNull(const T& value) {
+    if constexpr (std::is_same_v<T, std::shared_ptr<RunData>>) return value ? RunToJson(*value) : json::Json(nullptr);
+    else return value ? json::ToJson(*value) : json::Json(nullptr);
+}
+
+// Reads member `name` of `j` into `out` unless it is absent or null.
+template <class T>
+bool ReadMember(const json::Json& j, const char* name, T& out, std::string* error) {
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return true;
+    json::ReadStatus st;
+    if constexpr (std::is_same_v<T, std::shared_ptr<RunData>>) {
+        auto made = std::make_shared<RunData>();
+        RunFromJson(*it, *made, st, name);
+        if (st.ok) out = std::move(made);
+    } else if constexpr (json::IsSharedPtr<T>::value) {
+        auto made = std::make_shared<typename T::element_type>();
+        json::Decode(*it, *made, st, name);
+        if (st.ok) out = std::move(made);
+    } else {
+        typename T::value_type value{};
+        json::Decode(*it, value, st, name);
+        if (st.ok) out = std::move(value);
+    }
+    if (!st.ok && error) *error = st.error;
+    return st.ok;
+}
+
+}  // namespace
+
+json::Json SaveProgress::ToJson() const {
+    json::Json j = json::Json::object();
+    j["runData"] = EncodeOrNull(runData);
+    j["settings"] = EncodeOrNull(settings);
+    j["decks"] = EncodeOrNull(decks);
+    j["otherRunData"] = EncodeOrNull(otherRunData);
+    j["completedAchievementIDs"] = EncodeOrNull(completedAchievementIDs);
+    j["stats"] = EncodeOrNull(stats);
+    return j;
+}
+
+std::string SaveProgress::SaveToString() const { return StringUtil::Crypt(ToJsonText()); }
+
+std::optional<SaveProgress> SaveProgress::FromJson(const json::Json& j, std::string* error) {
+    if (!j.is_object()) {
+        if (error) *error = "the save record is not a JSON object";
+        return std::nullopt;
+    }
+    SaveProgress p;
+    bool ok = ReadMember(j, "runData", p.runData, error) && ReadMember(j, "settings", p.settings, error) &&
+              ReadMember(j, "decks", p.decks, error) && ReadMember(j, "otherRunData", p.otherRunData, error) &&
+              ReadMember(j, "completedAchievementIDs", p.completedAchievementIDs, error) && ReadMember(j, "stats", p.stats, error);
+    if (!ok) return std::nullopt;
+    return p;
+}
+
+std::optional<SaveProgress> SaveProgress::CreateFromJSONString(const std::string& jsonString, std::string* error) {
+    auto text = StringUtil::Decrypt(jsonString, error);
+    if (!text) return std::nullopt;
+    auto parsed = json::Parse(*text, error);
+    if (!parsed) return std::nullopt;
+    return FromJson(*parsed, error);
+}
+
+bool DataControl::SaveData() {
+    if (!state_) return false;
+    if (unreadableFileInPlace_) {
+        engine::LogError("Save skipped: the unreadable save file " + SavePath() + " could not be moved aside");
+        return false;
+    }
+    SaveProgress p;
+    p.runData = state_->runData;
+    p.settings = state_->settings;
+    p.decks = state_->decks;
+    p.otherRunData = state_->otherRunData;
+    p.completedAchievementIDs = state_->completedAchievementIDs;
+    p.stats = state_->stats;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    std::string why;
+    if (!WriteFileAtomically(SavePath(), p.SaveToString(), &why)) {
+        engine::LogError("Save failed, the previous save file is kept: " + why);
+        return false;
+    }
+    return true;
+}
+
+bool DataControl::LoadData() {
+    if (!state_) return false;
+    const std::string path = SavePath();
+    if (!FileExists(path)) return false;
+    auto text = ReadWholeFile(path);
+    std::string why = "cannot read the file";
+    std::optional<SaveProgress> p;
+    if (text) {
+        if (text->empty()) why = "the file is empty";
+        else p = SaveProgress::CreateFromJSONString(*text, &why);
+    }
+    if (!p) {
+        auto aside = MoveFileAside(path);
+        unreadableFileInPlace_ = !aside;
+        engine::LogWarning("Save file " + path + " is unreadable (" + why + "); starting fresh" +
+                           (aside ? ", the file is kept as " + *aside : ", and it could not be moved aside"));
+        return false;
+    }
+    if (p->runData) state_->runData = p->runData;
+    if (p->otherRunData) state_->otherRunData = p->otherRunData;
+    if (p->decks) state_->decks = std::move(*p->decks);
+    if (p->settings) {
+        state_->settings = *p->settings;
+        if (state_->settings.Clamp()) engine::LogWarning("Save file: settings out of range were brought into range");
+    }
+    if (p->completedAchievementIDs) state_->completedAchievementIDs = std::move(*p->completedAchievementIDs);
+    if (p->stats) state_->stats = *p->stats;
+    // A deck list may hold nulls ("decks":[null]): drop them rather than hand them on.
+    std::erase(state_->decks, nullptr);
+    return true;
+}
+
+void DataControl::ResetData() {
+    if (resetPreferences_) resetPreferences_();
+    DeleteSaveFiles();
+}
+
+void DataControl::DeleteSaveFiles() {
+    std::error_code ec;
+    std::filesystem::remove(SavePath(), ec);
+    std::filesystem::remove(SavePath() + ".tmp", ec);
+    unreadableFileInPlace_ = false;
+}
+
+}  // namespace fb

@@ -1,0 +1,129 @@
+#include "shell/data_control.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "shell/file_io.h"
+#include "shell/string_util.h"
+#include "support/temp_dir.h"
+
+namespace fb {
+namespace {
+
+struct SaveFixture : ::testing::Test {
+    SaveFixture() {
+        data.SetFolder(dir.path);
+        data.SetState(&state);
+    }
+    std::string Path() const { return data.SavePath(); }
+    // The file text of a JSON text, enciphered like a real save.
+    static std::string Enciphered(const std::string& json) { return StringUtil::Crypt(json); }
+    static std::string EncipheredBytes(std::vector<uint8_t> plain) {
+        size_t pad = 8 - plain.size() % 8;
+        plain.insert(plain.end(), pad, static_cast<uint8_t>(pad));
+        return StringUtil::Base64Encode(StringUtil::DesCbcEncrypt(StringUtil::key, StringUtil::iv, plain));
+    }
+
+    TempDir dir;
+    AppState state;
+    DataControl data;
+};
+
+TEST_F(SaveFixture, NoFileKeepsTheStartUpState) {
+    engine::LogCapture log;
+    EXPECT_FALSE(data.LoadData());
+    EXPECT_FALSE(state.runData->inRun);
+    EXPECT_EQ(state.settings, Settings{});
+    EXPECT_TRUE(state.completedAchievementIDs.empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFixture, BadFilesStartFreshAndAreKeptAside) {
+    const std::string otherKey = [] {
+        CipherKey saved = StringUtil::key;
+        StringUtil::SetKey({0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef});
+        std::string t = StringUtil::Crypt(R"({"stats":{"draftBattlesWon":3}})");
+        StringUtil::SetKey(saved);
+        return t;
+    }();
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not Base64", "this is not a save file"},
+        {"wrong key", otherKey},
+        {"not whole blocks", StringUtil::Base64Encode(std::vector<uint8_t>(12, 7))},
+        {"bad padding", StringUtil::Base64Encode(StringUtil::DesCbcEncrypt(StringUtil::key, StringUtil::iv, std::vector<uint8_t>(8, 0)))},
+        {"odd byte count", EncipheredBytes({'{', 0, '}'})},
+        {"truncated JSON", Enciphered(R"({"settings":{"masterVolume":0.5)")},
+        {"not an object", Enciphered("[1,2,3]")},
+        {"member of the wrong type", Enciphered(R"({"settings":{"masterVolume":"loud"},"stats":{"draftBattlesWon":4}})")},
+        {"list of the wrong type", Enciphered(R"({"completedAchievementIDs":[1,2]})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        data.SetFolder(caseDir.path);
+        AppState fresh;
+        data.SetState(&fresh);
+        ASSERT_TRUE(WriteFileAtomically(Path(), c.text));
+        engine::LogCapture log;
+        EXPECT_FALSE(data.LoadData());
+        EXPECT_EQ(fresh.stats.draftBattlesWon, 0);
+        EXPECT_EQ(fresh.settings, Settings{});
+        EXPECT_EQ(log.Count("unreadable"), 1);
+        EXPECT_FALSE(FileExists(Path()));
+        EXPECT_EQ(ReadWholeFile(Path() + ".bad"), c.text);
+        // The next save writes a new file and leaves the bad one alone.
+        fresh.stats.draftBattlesWon = 2;
+        EXPECT_TRUE(data.SaveData());
+        EXPECT_EQ(ReadWholeFile(Path() + ".bad"), c.text);
+        AppState again;
+        data.SetState(&again);
+        EXPECT_TRUE(data.LoadData());
+        EXPECT_EQ(again.stats.draftBattlesWon, 2);
+    }
+}
+
+TEST_F(SaveFixture, OutOfRangeSettingsAreClamped) {
+    ASSERT_TRUE(WriteFileAtomically(Path(), Enciphered(R"({"settings":{"languageInt":99,"masterVolume":3.5,"sfxVol":-1}})")));
+    engine::LogCapture log;
+    EXPECT_TRUE(data.LoadData());
+    EXPECT_EQ(state.settings.languageInt, 12);
+    EXPECT_EQ(state.settings.masterVolume, 1.0f);
+    EXPECT_EQ(state.settings.sfxVol, 0.0f);
+    EXPECT_EQ(state.settings.musicVol, 1.0f) << "an absent field keeps its default";
+    EXPECT_TRUE(log.Contains("out of range"));
+    ASSERT_TRUE(WriteFileAtomically(Path(), Enciphered(R"({"settings":{"languageInt":-4}})")));
+    EXPECT_TRUE(data.LoadData());
+    EXPECT_EQ(state.settings.languageInt, 0);
+}
+
+TEST_F(SaveFixture, PartialRecordsReplaceOnlyWhatTheyHold) {
+    state.completedAchievementIDs = {"Achievement01"};
+    ASSERT_TRUE(WriteFileAtomically(Path(), Enciphered(R"({"runData":null,"stats":{"draftBattlesWon":7}})")));
+    EXPECT_TRUE(data.LoadData());
+    EXPECT_EQ(state.stats.draftBattlesWon, 7);
+    ASSERT_TRUE(state.runData) << "a null run leaves the empty run in place";
+    EXPECT_EQ(state.completedAchievementIDs, std::vector<std::string>{"Achievement01"});
+}
+
+TEST_F(SaveFixture, FailedWriteKeepsTheOldFile) {
+    state.stats.draftBattlesWon = 1;
+    ASSERT_TRUE(data.SaveData());
+    std::string before = *ReadWholeFile(Path());
+    // The temporary file's name is taken by a folder: the write cannot even start.
+    std::filesystem::create_directories(Path() + ".tmp/blocker");
+    state.stats.draftBattlesWon = 5;
+    engine::LogCapture log;
+    EXPECT_FALSE(data.SaveData());
+    EXPECT_TRUE(log.Contains("Save failed"));
+    EXPECT_EQ(ReadWholeFile(Path()), before);
+}
+
+}  // namespace
+}  // namespace fb
