@@ -127,3 +127,77 @@ TEST_F(SaveFixture, FailedWriteKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+std::shared_ptr<Deck> MakeDeck(int id, const char* name, std::vector<std::string> cards, DeckType type) {
+    auto d = std::make_shared<Deck>();
+    d->saveID = id;
+    d->collectionName = name;
+    d->cardIDs = std::move(cards);
+    d->deckType = type;
+    return d;
+}
+
+TEST_F(SaveFixture, RoundTripAndFileForm) {
+    state.settings.masterVolume = 0.25f;
+    state.settings.languageInt = 4;
+    state.settings.completedTutorial = true;
+    state.decks = {MakeDeck(0, "Sun and Sea", {"YellowCreature01", "BlueSpell02", "YellowCreature01"}, DeckType::Normal)};
+    state.runData->inRun = true;
+    state.runData->isPvE = true;
+    state.runData->battlesCompleted = 6;
+    state.runData->nextSaveID = 12;
+    state.runData->currentDeckSaveID = 1;
+    state.runData->decks = {MakeDeck(1, "Yellow Mono", {"YellowCreature02"}, DeckType::PvE)};
+    state.otherRunData->inRun = true;
+    state.otherRunData->battlesCompleted = 2;
+    state.completedAchievementIDs = {"Achievement01", "Achievement07"};
+    state.stats.draftBattlesWon = 3;
+
+    ASSERT_TRUE(data.SaveData());
+    std::string text = *ReadWholeFile(Path());
+    ASSERT_TRUE(data.SaveData());
+    EXPECT_EQ(*ReadWholeFile(Path()), text) << "the same state gives the same file (a fresh IV for every call)";
+    EXPECT_EQ(text.size() % 4, 0u);
+
+    // Deciphered: UTF-16LE JSON, the six members in order.
+    auto cipher = StringUtil::Base64Decode(text);
+    ASSERT_TRUE(cipher);
+    auto plain = StringUtil::DesCbcDecrypt(StringUtil::key, StringUtil::iv, *cipher);
+    plain.resize(plain.size() - plain.back());
+    ASSERT_EQ(plain.size() % 2, 0u);
+    EXPECT_EQ(plain[0], '{');
+    EXPECT_EQ(plain[1], 0);
+    auto json = json::Parse(*StringUtil::Utf16LeToUtf8(plain));
+    ASSERT_TRUE(json);
+    std::vector<std::string> members;
+    for (auto it = json->begin(); it != json->end(); ++it) members.push_back(it.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"runData", "settings", "decks", "otherRunData", "completedAchievementIDs", "stats"}));
+    EXPECT_EQ((*json)["decks"][0]["deckType"], 0) << "enumerations are numbers";
+    EXPECT_FALSE((*json)["settings"].contains("sfxVolScale"));
+
+    AppState loaded;
+    data.SetState(&loaded);
+    ASSERT_TRUE(data.LoadData());
+    EXPECT_EQ(loaded.settings, state.settings);
+    EXPECT_EQ(loaded.stats, state.stats);
+    EXPECT_EQ(loaded.completedAchievementIDs, state.completedAchievementIDs);
+    ASSERT_EQ(loaded.decks.size(), 1u);
+    EXPECT_EQ(loaded.decks[0]->cardIDs, state.decks[0]->cardIDs);
+    EXPECT_EQ(loaded.decks[0]->collectionName, "Sun and Sea");
+    EXPECT_TRUE(loaded.runData->inRun && loaded.runData->isPvE);
+    EXPECT_EQ(loaded.runData->battlesCompleted, 6);
+    EXPECT_EQ(loaded.runData->nextSaveID, 12);
+    ASSERT_EQ(loaded.runData->decks.size(), 1u);
+    EXPECT_EQ(loaded.runData->decks[0]->deckType, DeckType::PvE);
+    EXPECT_EQ(loaded.otherRunData->battlesCompleted, 2);
+    EXPECT_FALSE(loaded.otherRunData->isPvE);
+    // Saving what was loaded writes the same file again.
+    ASSERT_TRUE(data.SaveData());
+    EXPECT_EQ(*ReadWholeFile(Path()), text);
+}
+
+}  // namespace
+}  // namespace fb

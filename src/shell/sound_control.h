@@ -1,0 +1,25 @@
+#pragma once
+// The battle sound of each game event the battle replay shows.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fb {
+
+class GameEvent;
+class SoundBank;
+
+class SoundControl {
+public:
+    // The sound of bank "Battle" for an event, or none. Card lookups read the battle as it is now.
+    static std::optional<std::string> BattleSoundFor(const GameEvent* gameEvent);
+
+    // Plays the event's sound on `bank` (the controller's bank when none is given).
+    void ProcessGameEvent(const std::shared_ptr<GameEvent>& gameEvent);
+    void SetBank(SoundBank* bank) { bank_ = bank; }
+
+private:
+    SoundBank* bank_ = nullptr;
+};
+
+}  // namespace fb
