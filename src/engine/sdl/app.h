@@ -1,0 +1,121 @@
+#pragma once
+// The application: command-line flags, SDL start-up, the window or the offscreen target, the
+// scene and the frame loop.
+//
+// One frame, in this order: poll input (SDL events to the input hooks), pointer tracking (the
+// after-input hooks), interface pointer dispatch, per-frame work (component Update and the
+// per-frame hooks), timers and tweens (the time hooks, given the frame's seconds), LateUpdate,
+// render, then freeing what was destroyed during the frame.
+//
+// Time: windowed, a frame's seconds come from SDL's clock; headless, every frame is 1/60 s, so
+// `--seconds S` runs S x 60 frames whatever the machine's speed. Tests drive Frame(dt) by hand.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/scene.h"
+
+namespace fb::engine {
+
+class UiPointerDispatcher;
+struct UiPointer;
+
+struct AppOptions {
+    bool headless = false;
+    int width = 1920;
+    int height = 1080;
+    std::string dataDir;            // empty: the platform's persistent-data folder
+    std::optional<double> seconds;  // run this much game time, then quit
+    std::string screenshot;         // write the last frame here as PNG
+    bool testMode = false;
+    std::optional<uint64_t> seed;
+};
+
+// Parses the executable's flags (argv[0] is skipped). On a bad flag returns nullopt with a
+// message for the user in `error`.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
+std::string AppUsage();
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Starts SDL (video, or the dummy driver when headless), the renderer and the scene.
+    bool Start();
+    // Runs frames until Quit or, with --seconds, until that much game time has passed; then
+    // writes the screenshot. Returns the process exit code.
+    int Run();
+    // One frame of `dt` seconds.
+    void Frame(double dt);
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    const AppOptions& Options() const { return options_; }
+    Scene& GetScene() { return *scene_; }
+    Renderer* GetRenderer() { return renderer_.get(); }
+    UiPointerDispatcher& Pointers() { return *pointers_; }
+    // Frames rendered so far.
+    uint64_t FrameCount() const { return frameCount_; }
+    // Game seconds since start.
+    double Time() const { return time_; }
+    // Seconds from the App's creation to the end of its first rendered frame.
+    double StartupSeconds() const { return startupSeconds_; }
+
+    static App* Current();
+
+    // Frame-loop hooks (see the file comment). Return values identify them for removal.
+    using Hook = std::function<void()>;
+    using TimeHook = std::function<void(double dt)>;
+    using EventHook = std::function<void(const SDL_Event&)>;
+    int AddEventHook(EventHook h);
+    int AddAfterInputHook(Hook h);
+    // Supplies the pointers the interface dispatch reads each frame (the input layer sets it).
+    void SetPointerSource(std::function<std::vector<UiPointer>()> source);
+    int AddPerFrameHook(Hook h);
+    int AddTimeHook(TimeHook h);
+    int AddLateHook(Hook h);
+    void RemoveHook(int id);
+
+private:
+    void PollEvents();
+    void UpdateComponents(float dt, bool late);
+    std::vector<UiPointer> DefaultPointers();
+
+    AppOptions options_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiPointerDispatcher> pointers_;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    uint64_t frameCount_ = 0;
+    double time_ = 0;
+    uint64_t createdTicks_ = 0;
+    double startupSeconds_ = 0;
+
+    struct Hooks {
+        std::vector<std::pair<int, EventHook>> events;
+        std::vector<std::pair<int, Hook>> afterInput, perFrame, late;
+        std::vector<std::pair<int, TimeHook>> time;
+    } hooks_;
+    int nextHook_ = 1;
+    std::function<std::vector<UiPointer>()> pointerSource_;
+    // The built-in pointer (mouse only) used until an input layer supplies pointers.
+    struct MouseState {
+        Vec2 position;
+        bool down[2] = {false, false};
+        bool pressed[2] = {false, false};
+        bool released[2] = {false, false};
+        bool seen = false;
+    } mouse_;
+};
+
+}  // namespace fb::engine

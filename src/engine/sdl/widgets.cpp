@@ -1,0 +1,159 @@
+#include "engine/sdl/widgets.h"
+
+#include <cmath>
+
+#include "engine/sdl/renderer.h"
+
+namespace fb::engine {
+
+// ---- Image ------------------------------------------------------------------------------------
+
+void Image::SetNativeSize() {
+    if (sprite && GetNode()) GetNode()->SetRectSize(sprite->Size());
+}
+
+void Image::Draw(DrawContext& ctx) {
+    Node* n = GetNode();
+    Rect r = n->LocalRect();
+    if (mirrored) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (!sprite) {
+        if (fillAmount < 1.0f) r.width *= std::clamp(fillAmount, 0.0f, 1.0f);
+        ctx.FillRect(r, color);
+        return;
+    }
+    if (type == Type::Sliced && sprite->HasBorder()) {
+        ctx.DrawSliced(*sprite, r, color, borderScale);
+        return;
+    }
+    if (preserveAspect && sprite->Width() > 0 && sprite->Height() > 0 && r.width != 0 && r.height != 0) {
+        float sa = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+        float ra = std::abs(r.width / r.height);
+        Vec2 c = r.Center();
+        if (ra > sa) {
+            float w = r.width * sa / ra;
+            r = {c.x - w * 0.5f, r.y, w, r.height};
+        } else {
+            float h = r.height * ra / sa;
+            r = {r.x, c.y - h * 0.5f, r.width, h};
+        }
+    }
+    if (fillAmount < 1.0f) {
+        float f = std::clamp(fillAmount, 0.0f, 1.0f);
+        SDL_Rect src{0, 0, static_cast<int>(std::lround(sprite->Width() * f)), sprite->Height()};
+        r.width *= f;
+        if (src.w > 0) ctx.DrawTexture(sprite->TextureFor(ctx.sdl), &src, r, color);
+        return;
+    }
+    ctx.DrawSprite(*sprite, r, color);
+}
+
+// ---- RichText ---------------------------------------------------------------------------------
+
+void RichText::SetText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    layoutValid_ = false;
+}
+
+void RichText::SetFontSize(float s) {
+    if (s == fontSize_) return;
+    fontSize_ = s;
+    layoutValid_ = false;
+}
+
+void RichText::SetFont(std::shared_ptr<FontAsset> f) {
+    font_ = std::move(f);
+    layoutValid_ = false;
+}
+
+const TextLayout& RichText::LayoutAt(float width, float size) {
+    uint64_t gen = TextEngine::Get().Generation();
+    Color base = color.WithAlpha(1.0f);
+    if (layoutValid_ && layoutWidth_ == width && layoutSize_ == size && layoutWrap_ == wordWrap &&
+        layoutSpacing_ == lineSpacing && layoutColor_ == base && layoutGeneration_ == gen)
+        return layout_;
+    TextLayoutParams p;
+    p.fontSize = size;
+    p.maxWidth = wordWrap ? width : 0;
+    p.lineSpacing = lineSpacing;
+    p.font = font_;
+    layout_ = TextEngine::Get().Layout(ParseRichText(text_, base, size), p);
+    layoutValid_ = true;
+    layoutWidth_ = width;
+    layoutSize_ = size;
+    layoutWrap_ = wordWrap;
+    layoutSpacing_ = lineSpacing;
+    layoutColor_ = base;
+    layoutGeneration_ = gen;
+    return layout_;
+}
+
+float RichText::PreferredHeight(float width) {
+    float h = LayoutAt(width, fontSize_).height;
+    layoutValid_ = false;  // the drawn layout may use another width
+    return h;
+}
+
+float RichText::PreferredWidth() {
+    bool wrap = wordWrap;
+    wordWrap = false;
+    float w = LayoutAt(0, fontSize_).width;
+    wordWrap = wrap;
+    layoutValid_ = false;
+    return w;
+}
+
+const TextLayout& RichText::CurrentLayout() {
+    Rect r = GetNode() ? GetNode()->LocalRect() : Rect{};
+    float size = fontSize_;
+    if (autoSize && GetNode()) {
+        // Largest size (in steps of 2) that fits the rectangle, not below autoSizeMin.
+        while (size > autoSizeMin) {
+            const TextLayout& l = LayoutAt(std::abs(r.width), size);
+            if (l.height <= std::abs(r.height) + 0.5f && (wordWrap || l.width <= std::abs(r.width) + 0.5f)) break;
+            size = std::max(autoSizeMin, size - 2);
+        }
+    }
+    return LayoutAt(std::abs(r.width), size);
+}
+
+void RichText::Draw(DrawContext& ctx) {
+    if (text_.empty()) return;
+    const TextLayout& l = CurrentLayout();
+    Rect r = GetNode()->LocalRect();
+    float top;
+    switch (alignment) {
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight: top = r.y + r.height; break;
+        case TextAlign::Left:
+        case TextAlign::Center:
+        case TextAlign::Right: top = r.y + (r.height + l.height) * 0.5f; break;
+        default: top = r.y + l.height; break;
+    }
+    int h = 0;  // 0 left, 1 centre, 2 right
+    switch (alignment) {
+        case TextAlign::Top:
+        case TextAlign::Center:
+        case TextAlign::Bottom: h = 1; break;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight: h = 2; break;
+        default: h = 0;
+    }
+    Color tint(1, 1, 1, color.a);
+    for (const GlyphRun& run : l.runs) {
+        size_t li = static_cast<size_t>(run.line);
+        float lineW = l.lineWidths[li];
+        float x0 = h == 0 ? r.x : h == 1 ? r.x + (r.width - lineW) * 0.5f : r.x + r.width - lineW;
+        float lineTop = top - l.lineTops[li];
+        // Runs of another font sit on the line's baseline.
+        float runTop = lineTop - (l.lineAscents[li] - run.ascent);
+        ctx.DrawRun(run, {x0 + run.x, runTop}, tint);
+    }
+}
+
+}  // namespace fb::engine

@@ -1,0 +1,204 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/sdl/app.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/scene.h"
+#include "engine/sdl/widgets.h"
+
+namespace fb::engine {
+namespace {
+
+bool Near(Color a, Color b, float eps = 0.08f) {
+    return std::abs(a.r - b.r) < eps && std::abs(a.g - b.g) < eps && std::abs(a.b - b.b) < eps;
+}
+
+::testing::AssertionResult PixelIs(Renderer& r, int x, int y, Color want) {
+    Color got = r.PixelAt(x, y);
+    if (Near(got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g << ", "
+                                         << got.b << "), expected (" << want.r << ", " << want.g << ", " << want.b
+                                         << ")";
+}
+
+// 384 x 216 pixels show the 3840 x 2160 canvas: 10 canvas units per pixel, the canvas centre at
+// pixel (192, 108) and canvas y up where pixel rows go down.
+class HeadlessRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = Renderer::CreateHeadless(384, 216);
+        ASSERT_NE(renderer, nullptr);
+        Scene::SetCurrent(&scene);
+        scene.MainCamera().background = Color::Black();
+        canvas = scene.CreateCanvas("Canvas");
+        scene.SetScreenSize({384, 216});
+    }
+    void TearDown() override { Scene::SetCurrent(nullptr); }
+    Node* Box(Node* parent, Vec2 pos, Vec2 size, Color c, std::shared_ptr<Sprite> sprite = nullptr) {
+        Node* n = parent->AddRectChild("box");
+        n->SetSizeDelta(size);
+        n->SetAnchoredPosition(pos);
+        n->AddComponent<Image>(std::move(sprite), c);
+        return n;
+    }
+    static int Px(float canvasX) { return static_cast<int>(192 + canvasX / 10); }
+    static int Py(float canvasY) { return static_cast<int>(108 - canvasY / 10); }
+
+    std::unique_ptr<Renderer> renderer;
+    Scene scene;
+    Node* canvas = nullptr;
+};
+
+TEST_F(HeadlessRender, DrawsTheTestSceneInDrawOrder) {
+    const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0}, magenta{1, 0, 1};
+    // A rotated sprite: a 400-unit square turned 45 degrees is a diamond.
+    auto white = Sprite::Generate(8, 8, "white", [](int, int) { return Color::White(); });
+    Node* diamond = Box(canvas, {-1200, 0}, {400, 400}, red, white);
+    diamond->SetLocalEulerAngles({0, 0, 45});
+    // A tinted image: a white picture drawn green.
+    Box(canvas, {-600, 0}, {300, 300}, green, white);
+    // An inactive parent hides its child.
+    Node* hidden = canvas->AddRectChild("hidden");
+    Box(hidden, {0, 0}, {300, 300}, blue);
+    hidden->SetActive(false);
+    // A later sibling is drawn over an earlier one.
+    Box(canvas, {1000, 0}, {400, 400}, yellow);
+    Box(canvas, {1200, 0}, {400, 400}, magenta);
+    // Wrapped rich text with a colour tag.
+    Node* textNode = canvas->AddRectChild("text");
+    textNode->SetSizeDelta({1400, 700});
+    textNode->SetAnchoredPosition({0, 650});
+    auto* text = textNode->AddComponent<RichText>("<color=#00FF00>GGGGG GGGG</color> WWWWW WWWW WWWWW", 150);
+    text->color = Color::White();
+
+    renderer->Render(scene);
+
+    EXPECT_TRUE(PixelIs(*renderer, Px(-1200), Py(0), red));
+    EXPECT_TRUE(PixelIs(*renderer, Px(-1200), Py(260), red));         // inside the diamond's top point
+    EXPECT_TRUE(PixelIs(*renderer, Px(-1200 + 180), Py(180), Color::Black()));  // the unturned corner
+    EXPECT_TRUE(PixelIs(*renderer, Px(-600), Py(0), green));
+    EXPECT_TRUE(PixelIs(*renderer, Px(0), Py(0), Color::Black()));
+    EXPECT_TRUE(PixelIs(*renderer, Px(900), Py(0), yellow));
+    EXPECT_TRUE(PixelIs(*renderer, Px(1100), Py(0), magenta));        // the overlap shows the later sibling
+    EXPECT_TRUE(PixelIs(*renderer, Px(1350), Py(0), magenta));
+
+    // The text wraps onto at least two lines: green glyphs on the first, white on a later one.
+    const TextLayout& layout = text->CurrentLayout();
+    ASSERT_GE(layout.lineWidths.size(), 2u);
+    EXPECT_GT(text->PreferredHeight(1400), 1.5f * 150);
+    auto count = [&](int y0, int y1, auto pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = Px(-700); x < Px(700); ++x) n += pred(renderer->PixelAt(x, y)) ? 1 : 0;
+        return n;
+    };
+    int top = Py(650 + 350);
+    int lineH = static_cast<int>(layout.lineTops[1] / 10);
+    auto isGreen = [](Color c) { return c.g > 0.7f && c.r < 0.3f && c.b < 0.3f; };
+    auto isWhite = [](Color c) { return c.g > 0.7f && c.r > 0.7f && c.b > 0.7f; };
+    EXPECT_GT(count(top, top + lineH, isGreen), 20);
+    EXPECT_GT(count(top + lineH, top + 3 * lineH, isWhite), 20);
+    EXPECT_EQ(count(top + lineH, top + 3 * lineH, isGreen), 0);
+}
+
+TEST_F(HeadlessRender, CanvasGroupAlphaAndSlicedFrames) {
+    // A frame with 2-pixel borders: red border, blue centre.
+    auto frame = Sprite::Generate(8, 8, "frame", [](int x, int y) {
+        bool border = x < 2 || y < 2 || x >= 6 || y >= 6;
+        return border ? Color{1, 0, 0} : Color{0, 0, 1};
+    });
+    frame->border = {2, 2, 2, 2};
+    Node* framed = Box(canvas, {-800, 0}, {1000, 1000}, Color::White(), frame);
+    framed->GetComponent<Image>()->type = Image::Type::Sliced;
+    framed->GetComponent<Image>()->borderScale = 20;  // 40 units = 4 pixels of border
+    Node* faded = Box(canvas, {800, 0}, {400, 400}, Color::White());
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    renderer->Render(scene);
+    EXPECT_TRUE(PixelIs(*renderer, Px(-800), Py(0), {0, 0, 1}));
+    EXPECT_TRUE(PixelIs(*renderer, Px(-800 - 490), Py(0), {1, 0, 0}));  // the border is not stretched
+    EXPECT_TRUE(PixelIs(*renderer, Px(-800 - 400), Py(0), {0, 0, 1}));
+    EXPECT_TRUE(PixelIs(*renderer, Px(800), Py(0), {0.5f, 0.5f, 0.5f}));
+}
+
+TEST(Resources, MissingSpriteAndFontGiveNoneAndOneLogLine) {
+    LogCapture capture;
+    EXPECT_EQ(Resources::LoadSprite("Images/NoSuchCard"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Images/NoSuchCard"), nullptr);
+    EXPECT_EQ(capture.Count("Images/NoSuchCard"), 1);
+    EXPECT_EQ(Resources::LoadFont("Fonts & Materials/NoSuchFont SDF"), nullptr);
+    EXPECT_TRUE(capture.Contains("NoSuchFont SDF"));
+    // Paths from outside never leave the asset folders.
+    EXPECT_EQ(Resources::LoadSprite("../../etc/passwd"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("/etc/passwd"), nullptr);
+    // A missing font tag falls back to the text's own font; the text is still drawn.
+    auto spans = ParseRichText("<font=\"NoSuchFont SDF\">Hello</font>", Color::White());
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].text, "Hello");
+    EXPECT_EQ(spans[0].font, nullptr);
+    // A registered picture is found by its path.
+    Resources::RegisterSprite("Images/Made", Sprite::Generate(2, 2, "Made", [](int, int) { return Color::White(); }));
+    EXPECT_NE(Resources::LoadSprite("Images/Made"), nullptr);
+    EXPECT_NE(Resources::DefaultFont(), nullptr);
+}
+
+TEST(RichTextParsing, TagsColoursAndLiterals) {
+    auto spans = ParseRichText("a<color=#FF0000>b<color=white>c</color>d</color><b>e</b><x>f", Color::Black());
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_EQ(spans[0].text, "a");
+    EXPECT_EQ(spans[0].color, Color::Black());
+    EXPECT_EQ(spans[1].text, "b");
+    EXPECT_EQ(spans[1].color, (Color{1, 0, 0}));
+    EXPECT_EQ(spans[2].color, Color::White());
+    EXPECT_EQ(spans[3].text, "d");
+    EXPECT_EQ(spans[3].color, (Color{1, 0, 0}));
+    EXPECT_TRUE(spans[4].bold);
+    EXPECT_EQ(spans[4].text, "e");
+    EXPECT_EQ(spans[5].text, "<x>f");
+    EXPECT_FALSE(spans[5].bold);
+    // An unknown tag is text; an extra </color> is ignored.
+    auto lit = ParseRichText("<x>f</color>", Color::White());
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_EQ(lit[0].text, "<x>f");
+}
+
+TEST(App, FlagsAndHeadlessScreenshot) {
+    std::string err;
+    auto bad = ParseAppOptions({"fortbreak", "--size", "12x"}, &err);
+    EXPECT_FALSE(bad);
+    EXPECT_NE(err.find("--size"), std::string::npos);
+    EXPECT_FALSE(ParseAppOptions({"fortbreak", "--seconds", "-1"}, &err));
+    EXPECT_FALSE(ParseAppOptions({"fortbreak", "--bogus"}, &err));
+    EXPECT_FALSE(ParseAppOptions({"fortbreak", "--seed"}, &err));
+
+    auto dir = std::filesystem::temp_directory_path() / ("fb_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string shot = (dir / "last.png").string();
+    auto opts = ParseAppOptions({"fortbreak", "--headless", "--size", "320x180", "--seconds", "0.5", "--screenshot",
+                                 shot, "--seed", "7", "--test-mode"},
+                                &err);
+    ASSERT_TRUE(opts) << err;
+    EXPECT_TRUE(opts->testMode);
+    EXPECT_EQ(*opts->seed, 7u);
+    {
+        App app(*opts);
+        ASSERT_TRUE(app.Start());
+        Node* canvas = app.GetScene().CreateCanvas("Canvas");
+        Node* box = canvas->AddRectChild("box");
+        box->StretchToParent();
+        box->AddComponent<Image>(nullptr, Color{0, 1, 0});
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.FrameCount(), 30u);  // half a second of 1/60 s frames
+    }
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 320);
+    EXPECT_EQ(png->h, 180);
+    SDL_FreeSurface(png);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fb::engine
