@@ -6,7 +6,11 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/reactive.h"
+#include "engine/core/timers.h"
+#include "engine/core/tween.h"
 #include "engine/core/random.h"
 #include "engine/sdl/ui_pointer.h"
 
@@ -162,7 +166,6 @@ void App::RemoveHook(int id) {
     drop(hooks_.time);
     drop(hooks_.late);
 }
-void App::SetPointerSource(std::function<std::vector<UiPointer>()> source) { pointerSource_ = std::move(source); }
 
 void App::PollEvents() {
     for (int b = 0; b < 2; ++b) mouse_.pressed[b] = mouse_.released[b] = false;
@@ -176,7 +179,6 @@ void App::PollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseLeft = true;
                 break;
             case SDL_TEXTINPUT: pointers_->SendText(e.text.text); break;
-            case SDL_KEYDOWN: pointers_->SendKey(e.key.keysym.sym); break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
                     mouse_.seen = true;
@@ -247,18 +249,33 @@ void App::UpdateComponents(float dt, bool late) {
 void App::Frame(double dt) {
     if (!scene_) return;
     time_ += dt;
-    float fdt = static_cast<float>(dt);
-    // 1. Input.
-    if (sdlStarted_) PollEvents();
-    // 2. Pointer tracking.
+    Clock::Main().Advance(dt);
+    float fdt = static_cast<float>(Clock::Main().DeltaTime());
+    // 1. Input, and the held-pointer tracking that runs after each input update.
+    std::vector<UiPointer> pointers;
+    if (inputSource_) {
+        Input::Main().Update(*inputSource_);
+        const InputState& in = Input::Main().State();
+        if (in.quitRequested) quit_ = true;
+        pointers = UiPointersFrom(in);
+        if (!in.keyboard.text.empty()) pointers_->SendText(in.keyboard.text);
+        for (Key k : in.keyboard.pressedThisUpdate) pointers_->SendKey(k);
+    } else {
+        if (sdlStarted_) PollEvents();
+        pointers = DefaultPointers();
+    }
+    // 2. Pointer tracking of the App's own hooks.
     for (size_t i = 0; i < hooks_.afterInput.size(); ++i) hooks_.afterInput[i].second();
     // 3. Interface pointer dispatch.
     scene_->UpdateCanvases();
-    pointers_->Process(*scene_, pointerSource_ ? pointerSource_() : DefaultPointers());
+    pointers_->Process(*scene_, pointers);
     // 4. Per-frame work.
     UpdateComponents(fdt, false);
+    FrameStreams::Main().Update();
     for (size_t i = 0; i < hooks_.perFrame.size(); ++i) hooks_.perFrame[i].second();
     // 5. Timers and tweens.
+    Timers::Main().Update();
+    Tweens::Main().Update();
     for (size_t i = 0; i < hooks_.time.size(); ++i) hooks_.time[i].second(dt);
     UpdateComponents(fdt, true);
     for (size_t i = 0; i < hooks_.late.size(); ++i) hooks_.late[i].second();

@@ -2,10 +2,11 @@
 // The application: command-line flags, SDL start-up, the window or the offscreen target, the
 // scene and the frame loop.
 //
-// One frame, in this order: poll input (SDL events to the input hooks), pointer tracking (the
-// after-input hooks), interface pointer dispatch, per-frame work (component Update and the
-// per-frame hooks), timers and tweens (the time hooks, given the frame's seconds), LateUpdate,
-// render, then freeing what was destroyed during the frame.
+// One frame, in this order: the clock advances; input is polled (Input::Main().Update on the
+// input source, whose after-update hooks track the held pointer); the after-input hooks run;
+// interface pointer dispatch; per-frame work (component Update, the per-frame streams, the
+// per-frame hooks); timers and tweens (Timers::Main, Tweens::Main, the time hooks); LateUpdate
+// and the late hooks; render; then what was destroyed during the frame is freed.
 //
 // Time: windowed, a frame's seconds come from SDL's clock; headless, every frame is 1/60 s, so
 // `--seconds S` runs S x 60 frames whatever the machine's speed. Tests drive Frame(dt) by hand.
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/input.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/scene.h"
 
@@ -78,8 +80,9 @@ public:
     using EventHook = std::function<void(const SDL_Event&)>;
     int AddEventHook(EventHook h);
     int AddAfterInputHook(Hook h);
-    // Supplies the pointers the interface dispatch reads each frame (the input layer sets it).
-    void SetPointerSource(std::function<std::vector<UiPointer>()> source);
+    // The input source polled each frame (SDL's event queue; a script in tests). Without one the
+    // App reads SDL's mouse itself.
+    void SetInputSource(InputSource* source) { inputSource_ = source; }
     int AddPerFrameHook(Hook h);
     int AddTimeHook(TimeHook h);
     int AddLateHook(Hook h);
@@ -107,7 +110,7 @@ private:
         std::vector<std::pair<int, TimeHook>> time;
     } hooks_;
     int nextHook_ = 1;
-    std::function<std::vector<UiPointer>()> pointerSource_;
+    InputSource* inputSource_ = nullptr;
     // The built-in pointer (mouse only) used until an input layer supplies pointers.
     struct MouseState {
         Vec2 position;

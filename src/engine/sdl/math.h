@@ -1,47 +1,17 @@
 #pragma once
-// Small value types of the platform layer: vectors, colours, rectangles and 2-D affine maps.
+// Small value types of the platform layer: colours, rectangles and 2-D affine maps (the vectors
+// are in engine/core/vec.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/core/vec.h"
 
 namespace fb::engine {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
-
-struct Vec2 {
-    float x = 0, y = 0;
-    constexpr Vec2() = default;
-    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vec2 operator-() const { return {-x, -y}; }
-    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }  // component-wise
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr bool operator==(const Vec2&) const = default;
-    float Length() const { return std::sqrt(x * x + y * y); }
-    float SqrLength() const { return x * x + y * y; }
-};
-
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    constexpr Vec3() = default;
-    constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-    constexpr Vec3(Vec2 v, float z_ = 0) : x(v.x), y(v.y), z(z_) {}
-    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr bool operator==(const Vec3&) const = default;
-    constexpr Vec2 xy() const { return {x, y}; }
-    float Length() const { return std::sqrt(x * x + y * y + z * z); }
-};
 
 inline Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -4,6 +4,8 @@
 
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
+#include "engine/core/timers.h"
+#include "engine/core/tween.h"
 #include "engine/sdl/signal.h"
 
 namespace fb::engine {
@@ -29,6 +31,9 @@ std::vector<PendingComponent>& PendingComponents() {
 }
 
 void RunEndHooks(const void* key) {
+    // Tweens die without their completion callbacks; delayed calls the object owned are dropped.
+    Tweens::Main().KillTarget(key);
+    Timers::Main().CancelOwner(key);
     auto hooks = EndHooks();
     for (auto& h : hooks) h.second(key);
     MessageBroker::Instance().UnsubscribeOwner(key);

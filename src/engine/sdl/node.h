@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/sdl/math.h"
 
 namespace fb::engine {
@@ -93,7 +94,7 @@ public:
     // Keyboard text for the focused widget (input fields).
     virtual bool TakesFocus() const { return false; }
     virtual void OnTextInput(std::string_view /*utf8*/) {}
-    virtual void OnKey(int /*sdlKeycode*/) {}
+    virtual void OnKey(Key /*key*/) {}
     virtual void OnFocusLost() {}
 
 private:
@@ -294,7 +295,8 @@ public:
     // A handle that turns null when the node is destroyed.
     NodeRef Ref() const;
 
-    // Hooks run when a node or component ends, for the tween and timer layer (key = pointer).
+    // Hooks run when a node or component ends (key = its address), after its tweens are killed
+    // and its delayed calls dropped.
     static int AddEndHook(std::function<void(const void*)> hook);
     static void RemoveEndHook(int id);
 

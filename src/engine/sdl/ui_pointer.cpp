@@ -113,12 +113,48 @@ void UiPointerDispatcher::SendText(std::string_view utf8) {
     if (Component* c = focused_.Get(); c && Receives(*c)) c->OnTextInput(utf8);
 }
 
-void UiPointerDispatcher::SendKey(int key) {
+void UiPointerDispatcher::SendKey(Key key) {
     if (Component* c = focused_.Get(); c && Receives(*c)) c->OnKey(key);
+}
+
+std::vector<UiPointer> UiPointersFrom(const InputState& input) {
+    std::vector<UiPointer> out;
+    for (const PointerSample& s : input.Pointers()) {
+        UiPointer p;
+        p.isTouch = s.source.type == PointerType::Touch;
+        p.id = p.isTouch ? s.source.touchId : -1;
+        p.touchId = p.isTouch ? s.source.touchId : -1;
+        p.position = s.position;
+        p.primaryDown = s.held;
+        p.primaryPressed = s.pressed;
+        p.primaryReleased = s.released || s.cancelled;
+        p.cancelled = s.cancelled;
+        p.secondaryPressed = s.secondaryPressed;
+        p.secondaryReleased = s.secondaryReleased;
+        if (!p.isTouch) {
+            p.secondaryDown = input.mouse.Held(MouseButton::Secondary);
+            p.scroll = {0, input.mouse.wheel};
+        }
+        out.push_back(p);
+    }
+    return out;
 }
 
 void UiPointerDispatcher::Process(Scene& scene, const std::vector<UiPointer>& pointers) {
     for (const UiPointer& p : pointers) Handle(scene, p, states_[p.id]);
+    // Pointers that were there and are not any more leave what they were over.
+    std::vector<int> missing;
+    for (auto& [id, st] : states_)
+        if (std::none_of(pointers.begin(), pointers.end(), [id = id](const UiPointer& p) { return p.id == id; }))
+            missing.push_back(id);
+    for (int id : missing) {
+        UiPointer gone;
+        gone.id = id;
+        gone.position = states_[id].lastPosition;
+        gone.gone = true;
+        Handle(scene, gone, states_[id]);
+        states_.erase(id);
+    }
     for (const UiPointer& p : pointers)
         if (p.gone) states_.erase(p.id);
 }
@@ -202,7 +238,7 @@ void UiPointerDispatcher::Handle(Scene& scene, const UiPointer& p, State& st) {
             if (target) DeliverTo(target, TakesPress, [&](Component& c) { c.OnPointerUp(ev); });
             // Click: released over the node that took the down (it may have gone meanwhile).
             Node* now = FirstUp(hit, TakesPress);
-            if (target && now == target && ps.node.Get() && !p.gone)
+            if (target && now == target && ps.node.Get() && !p.gone && !p.cancelled)
                 DeliverTo(target, TakesPress, [&](Component& c) { c.OnPointerClick(ev); });
             if (ps.dragging) {
                 ev.target = ps.dragNode.Get();

@@ -36,8 +36,12 @@ struct UiPointer {
     bool secondaryPressed = false;
     bool secondaryReleased = false;
     Vec2 scroll;                    // wheel movement this frame
+    bool cancelled = false;         // the press was cancelled: up without a click
     bool gone = false;              // the touch ended or the mouse left: exits are sent
 };
+
+// The interface pointers of an input update: the mouse (when present) and every listed touch.
+std::vector<UiPointer> UiPointersFrom(const InputState& input);
 
 struct PointerEvent {
     int pointerId = -1;
@@ -57,7 +61,7 @@ class UiPointerDispatcher {
 public:
     static constexpr float kDragThreshold = 10.0f;
 
-    // One frame of pointer states.
+    // One frame of pointer states. A pointer seen before and missing now is gone.
     void Process(Scene& scene, const std::vector<UiPointer>& pointers);
     // The topmost hit node at a screen point, or null.
     Node* Raycast(Scene& scene, Vec2 screen) const;
@@ -71,7 +75,7 @@ public:
     Component* Focused() const { return focused_.Get(); }
     void SetFocus(Component* c);
     void SendText(std::string_view utf8);
-    void SendKey(int sdlKeycode);
+    void SendKey(Key key);
     // Forgets every pointer (scene rebuilt).
     void Reset();
 
