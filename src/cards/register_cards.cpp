@@ -1,6 +1,8 @@
 #include "cards/register_cards.h"
 
+#include "cards/blue/register.h"
 #include "cards/effects/register.h"
+#include "cards/green/register.h"
 #include "cards/red/register.h"
 #include "cards/yellow/register.h"
 
@@ -9,6 +11,8 @@ namespace fb {
 void RegisterAllCards() {
     RegisterEffects();
     RegisterRedCards();
+    RegisterGreenCards();
+    RegisterBlueCards();
     RegisterYellowCards();
 }
 
