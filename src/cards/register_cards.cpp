@@ -1,5 +1,6 @@
 #include "cards/register_cards.h"
 
+#include "cards/black/register.h"
 #include "cards/blue/register.h"
 #include "cards/effects/register.h"
 #include "cards/green/register.h"
@@ -14,6 +15,7 @@ void RegisterAllCards() {
     RegisterGreenCards();
     RegisterBlueCards();
     RegisterYellowCards();
+    RegisterBlackCards();
 }
 
 }  // namespace fb

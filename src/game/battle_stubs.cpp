@@ -162,6 +162,5 @@ std::string RunData::GetBattleMusicString() const { return {}; }
 void RunData::SaveRun() {}
 void RunData::LoadRun() {}
 void RunData::LoadBattleStructure() {}
-void RunData::RemoveOldEtchBonuses() {}
 
 }  // namespace fb
