@@ -96,6 +96,8 @@ public:
     // Fades the music source to 0 over `seconds` of real time, then stops it.
     void FadeOutMusic(float seconds);
     void CancelMusicFade();
+    // The tween target of the music volume (CancelMusicFade kills its tweens).
+    const void* MusicVolumeKey() const { return &musicVolume_; }
 
     // Mixer group levels in decibels (0 = full; kSilentDecibels or less = silent). Unknown
     // group names are logged and ignored.

@@ -110,7 +110,10 @@ void Tweens::Apply(State& s, float fraction) {
     if (!s.set || s.count == 0) return;
     TweenValues v = s.start;
     float e = EaseValue(s.ease, fraction);
-    for (int i = 0; i < s.count; ++i) v[i] = s.start[i] + (s.end[i] - s.start[i]) * e;
+    if (e == 1)
+        v = s.end;  // exactly the end, not start + (end - start)
+    else if (e != 0)
+        for (int i = 0; i < s.count; ++i) v[i] = s.start[i] + (s.end[i] - s.start[i]) * e;
     s.set(v);
 }
 
