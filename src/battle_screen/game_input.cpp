@@ -1,6 +1,7 @@
 #include "battle_screen/game_input.h"
 
 #include "engine/core/clock.h"
+#include "engine/sdl/ui_pointer.h"
 
 namespace fb {
 
@@ -42,6 +43,11 @@ bool GameInput::IsFromHeldPointer(const engine::PointerSource& source) {
     const bool isTouch = source.type == PointerType::Touch;
     if (heldByMouse) return !isTouch;
     return isTouch && source.touchId == heldByTouch;
+}
+
+bool GameInput::IsFromHeldPointer(const engine::PointerEvent& e) {
+    return IsFromHeldPointer(engine::PointerSource{e.isTouch ? PointerType::Touch : PointerType::Mouse,
+                                                   static_cast<int>(e.touchId)});
 }
 
 void GameInput::Release() {

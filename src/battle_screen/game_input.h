@@ -13,6 +13,7 @@ namespace fb {
 
 namespace engine {
 class Clock;
+struct PointerEvent;
 }
 
 class GameInput {
@@ -37,6 +38,7 @@ public:
     // Whether a pointer event of the interface belongs to the held pointer (always, when
     // nothing is held).
     static bool IsFromHeldPointer(const engine::PointerSource& source);
+    static bool IsFromHeldPointer(const engine::PointerEvent& eventData);
 
     // One tracking step over the current input state (run by the hook).
     static void Track();

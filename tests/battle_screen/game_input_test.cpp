@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/sdl/ui_pointer.h"
 
 using fb::GameInput;
 using namespace fb::engine;
@@ -61,6 +62,12 @@ TEST_F(GameInputTest, SecondFingerNeitherMovesNorReleasesTheDrag) {
     EXPECT_TRUE(GameInput::IsFromHeldPointer(Finger(1)));
     EXPECT_FALSE(GameInput::IsFromHeldPointer(Finger(2)));
     EXPECT_FALSE(GameInput::IsFromHeldPointer(kMouse));  // mouse events are ignored while a touch holds
+    PointerEvent fromSecond;  // the interface's own event form
+    fromSecond.isTouch = true;
+    fromSecond.touchId = 2;
+    EXPECT_FALSE(GameInput::IsFromHeldPointer(fromSecond));
+    fromSecond.touchId = 1;
+    EXPECT_TRUE(GameInput::IsFromHeldPointer(fromSecond));
     script.TouchUp(2, {500, 500});
     Frame();
     EXPECT_TRUE(GameInput::PointerHeld());
