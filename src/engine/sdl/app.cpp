@@ -12,6 +12,7 @@
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
 #include "engine/core/random.h"
+#include "engine/sdl/layout.h"
 #include "engine/sdl/ui_pointer.h"
 
 namespace fb::engine {
@@ -268,6 +269,7 @@ void App::Frame(double dt) {
     for (size_t i = 0; i < hooks_.afterInput.size(); ++i) hooks_.afterInput[i].second();
     // 3. Interface pointer dispatch.
     scene_->UpdateCanvases();
+    Layout::UpdateAll(scene_->Root());
     pointers_->Process(*scene_, pointers);
     // 4. Per-frame work.
     UpdateComponents(fdt, false);

@@ -9,6 +9,8 @@
 #include "engine/sdl/node.h"
 #include "engine/sdl/scene.h"
 #include "engine/sdl/text.h"
+#include "engine/sdl/controls.h"
+#include "engine/sdl/layout.h"
 #include "engine/sdl/widgets.h"
 
 namespace fb::engine {
@@ -214,6 +216,7 @@ void Renderer::Render(Scene& scene) {
     ++frame_;
     SyncSize();
     scene.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    Layout::UpdateAll(scene.Root());
     const Color bg = scene.MainCamera().background;
     SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
     SDL_RenderClear(renderer_);
@@ -237,8 +240,36 @@ void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) 
         Component* c = node.Components()[i].get();
         if (c->IsGraphic() && c->Enabled() && !c->IsDestroyed()) c->Draw(ctx);
     }
+    // A mask clips the children to the node's rectangle (its screen bounds).
+    bool clipped = false;
+    SDL_Rect oldClip{};
+    bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+    if (node.GetComponent<RectMask>() && node.HasRect()) {
+        Rect r = node.LocalRect();
+        Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
+                       m.Apply({r.x + r.width, r.y + r.height})};
+        float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+        for (auto& p : pts) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                      static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+        if (hadClip) {
+            SDL_RenderGetClipRect(renderer_, &oldClip);
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&clip, &oldClip, &both)) both = {0, 0, 0, 0};
+            clip = both;
+        }
+        if (clip.w <= 0 || clip.h <= 0) return;  // nothing of the children can show
+        SDL_RenderSetClipRect(renderer_, &clip);
+        clipped = true;
+    }
     const auto& children = node.Children();
     for (size_t i = 0; i < children.size(); ++i) DrawNode(*children[i], m, alpha);
+    if (clipped) SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
 }
 
 SDL_Surface* Renderer::ReadFrame() {

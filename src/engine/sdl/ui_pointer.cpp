@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/sdl/scene.h"
+#include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
 
 namespace fb::engine {
@@ -56,6 +57,10 @@ void CollectHits(Node& node, const Affine2& parentWorld, Vec2 world, std::vector
         }
     }
     if (hit) hits.push_back(&node);
+    // Outside a mask nothing below it can be hit.
+    if (node.HasRect() && node.GetComponent<RectMask>() && m.Determinant() != 0 &&
+        !node.LocalRect().Contains(m.Inverse().Apply(world)))
+        return;
     for (auto& ch : node.Children()) CollectHits(*ch, m, world, hits);
 }
 

@@ -15,6 +15,7 @@ void Image::SetNativeSize() {
 void Image::Draw(DrawContext& ctx) {
     Node* n = GetNode();
     Rect r = n->LocalRect();
+    const Color color = this->color * stateTint;
     if (mirrored) {
         r.x += r.width;
         r.width = -r.width;
@@ -56,17 +57,20 @@ void RichText::SetText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
     layoutValid_ = false;
+    ++version_;
 }
 
 void RichText::SetFontSize(float s) {
     if (s == fontSize_) return;
     fontSize_ = s;
     layoutValid_ = false;
+    ++version_;
 }
 
 void RichText::SetFont(std::shared_ptr<FontAsset> f) {
     font_ = std::move(f);
     layoutValid_ = false;
+    ++version_;
 }
 
 const TextLayout& RichText::LayoutAt(float width, float size) {
@@ -92,17 +96,28 @@ const TextLayout& RichText::LayoutAt(float width, float size) {
 }
 
 float RichText::PreferredHeight(float width) {
-    float h = LayoutAt(width, fontSize_).height;
-    layoutValid_ = false;  // the drawn layout may use another width
+    uint64_t gen = TextEngine::Get().Generation();
+    if (prefH_.version == version_ && prefH_.generation == gen && prefH_.width == width && prefH_.wrap == wordWrap &&
+        prefH_.size == lineSpacing)
+        return prefH_.value;
+    TextLayoutParams p;
+    p.fontSize = fontSize_;
+    p.maxWidth = wordWrap ? width : 0;
+    p.lineSpacing = lineSpacing;
+    p.font = font_;
+    float h = TextEngine::Get().Layout(ParseRichText(text_, color, fontSize_), p).height;
+    prefH_ = {version_, gen, width, lineSpacing, h, wordWrap};
     return h;
 }
 
 float RichText::PreferredWidth() {
-    bool wrap = wordWrap;
-    wordWrap = false;
-    float w = LayoutAt(0, fontSize_).width;
-    wordWrap = wrap;
-    layoutValid_ = false;
+    uint64_t gen = TextEngine::Get().Generation();
+    if (prefW_.version == version_ && prefW_.generation == gen) return prefW_.value;
+    TextLayoutParams p;
+    p.fontSize = fontSize_;
+    p.font = font_;
+    float w = TextEngine::Get().Layout(ParseRichText(text_, color, fontSize_), p).width;
+    prefW_ = {version_, gen, 0, 0, w, false};
     return w;
 }
 
@@ -144,7 +159,7 @@ void RichText::Draw(DrawContext& ctx) {
         case TextAlign::BottomRight: h = 2; break;
         default: h = 0;
     }
-    Color tint(1, 1, 1, color.a);
+    Color tint = stateTint * Color(1, 1, 1, color.a);
     for (const GlyphRun& run : l.runs) {
         size_t li = static_cast<size_t>(run.line);
         float lineW = l.lineWidths[li];

@@ -14,6 +14,8 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // Set by controls for their hover, press and disabled states; multiplies the colour.
+    Color stateTint = Color::White();
 
     bool IsGraphic() const override { return true; }
     bool IsRaycastTarget() const override { return raycastTarget; }
@@ -83,6 +85,13 @@ private:
     float layoutSpacing_ = 1;
     Color layoutColor_;
     uint64_t layoutGeneration_ = 0;
+    // Measurements for layouts, kept apart from the drawn layout.
+    uint64_t version_ = 1;  // counts changes of text, size and font
+    struct Measure {
+        uint64_t version = 0, generation = 0;
+        float width = -1, size = -1, value = 0;
+        bool wrap = true;
+    } prefW_, prefH_;
 };
 
 // Opacity and interactivity of a subtree.
