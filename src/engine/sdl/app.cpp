@@ -13,6 +13,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/random.h"
 #include "engine/sdl/layout.h"
+#include "engine/sdl/sdl_input.h"
 #include "engine/sdl/ui_pointer.h"
 
 namespace fb::engine {
@@ -102,6 +103,7 @@ App::App(AppOptions options) : options_(std::move(options)), pointers_(std::make
 
 App::~App() {
     scene_.reset();
+    sdlInput_.reset();
     renderer_.reset();
     if (gApp == this) gApp = nullptr;
     if (sdlStarted_) {
@@ -135,7 +137,15 @@ bool App::Start() {
     scene_ = std::make_unique<Scene>();
     Scene::SetCurrent(scene_.get());
     scene_->SetScreenSize({static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())});
-    if (!options_.headless) SDL_StartTextInput();
+    sdlInput_ = std::make_unique<SdlInputSource>();
+    sdlInput_->SetEventHandler([this](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->SyncSize();
+        for (size_t i = 0; i < hooks_.events.size(); ++i) hooks_.events[i].second(e);
+    });
+    if (options_.headless)
+        sdlInput_->SetScreenSize(renderer_->Width(), renderer_->Height());
+    else
+        SDL_StartTextInput();
     return true;
 }
 
@@ -168,68 +178,6 @@ void App::RemoveHook(int id) {
     drop(hooks_.late);
 }
 
-void App::PollEvents() {
-    for (int b = 0; b < 2; ++b) mouse_.pressed[b] = mouse_.released[b] = false;
-    bool mouseLeft = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->SyncSize();
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseLeft = true;
-                break;
-            case SDL_TEXTINPUT: pointers_->SendText(e.text.text); break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    mouse_.seen = true;
-                    mouse_.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
-                if (b < 0) break;
-                mouse_.seen = true;
-                mouse_.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-                bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (down && !mouse_.down[b]) mouse_.pressed[b] = true;
-                if (!down && mouse_.down[b]) mouse_.released[b] = true;
-                mouse_.down[b] = down;
-                break;
-            }
-            default: break;
-        }
-        for (size_t i = 0; i < hooks_.events.size(); ++i) hooks_.events[i].second(e);
-    }
-    (void)mouseLeft;
-}
-
-std::vector<UiPointer> App::DefaultPointers() {
-    if (!mouse_.seen) return {};
-    UiPointer p;
-    p.id = -1;
-    // Window pixels (y down, in window points) -> screen pixels (y up, in drawable pixels).
-    float sx = 1, sy = 1;
-    if (renderer_ && renderer_->Window()) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(renderer_->Window(), &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(renderer_->Width()) / static_cast<float>(ww);
-            sy = static_cast<float>(renderer_->Height()) / static_cast<float>(wh);
-        }
-    }
-    p.position = {mouse_.position.x * sx, static_cast<float>(renderer_ ? renderer_->Height() : 0) - mouse_.position.y * sy};
-    p.primaryDown = mouse_.down[0];
-    p.secondaryDown = mouse_.down[1];
-    p.primaryPressed = mouse_.pressed[0];
-    p.primaryReleased = mouse_.released[0];
-    p.secondaryPressed = mouse_.pressed[1];
-    p.secondaryReleased = mouse_.released[1];
-    return {p};
-}
-
 void App::UpdateComponents(float dt, bool late) {
     // Gather first: updates may add or destroy nodes (destroyed ones are freed at frame end).
     std::vector<Component*> list;
@@ -242,7 +190,8 @@ void App::UpdateComponents(float dt, bool late) {
         if (late) {
             c->LateUpdate(dt);
         } else {
-            c->Update(dt);
+            c->EnsureStarted();
+            if (!c->IsDestroyed() && c->IsActiveAndEnabled()) c->Update(dt);
         }
     }
 }
@@ -254,16 +203,13 @@ void App::Frame(double dt) {
     float fdt = static_cast<float>(Clock::Main().DeltaTime());
     // 1. Input, and the held-pointer tracking that runs after each input update.
     std::vector<UiPointer> pointers;
-    if (inputSource_) {
-        Input::Main().Update(*inputSource_);
+    if (InputSource* source = inputSource_ ? inputSource_ : sdlInput_.get()) {
+        Input::Main().Update(*source);
         const InputState& in = Input::Main().State();
         if (in.quitRequested) quit_ = true;
         pointers = UiPointersFrom(in);
         if (!in.keyboard.text.empty()) pointers_->SendText(in.keyboard.text);
         for (Key k : in.keyboard.pressedThisUpdate) pointers_->SendKey(k);
-    } else {
-        if (sdlStarted_) PollEvents();
-        pointers = DefaultPointers();
     }
     // 2. Pointer tracking of the App's own hooks.
     for (size_t i = 0; i < hooks_.afterInput.size(); ++i) hooks_.afterInput[i].second();

@@ -26,6 +26,7 @@
 namespace fb::engine {
 
 class UiPointerDispatcher;
+class SdlInputSource;
 struct UiPointer;
 
 struct AppOptions {
@@ -80,8 +81,8 @@ public:
     using EventHook = std::function<void(const SDL_Event&)>;
     int AddEventHook(EventHook h);
     int AddAfterInputHook(Hook h);
-    // The input source polled each frame (SDL's event queue; a script in tests). Without one the
-    // App reads SDL's mouse itself.
+    // The input source polled each frame instead of SDL's event queue (a script in tests; null
+    // goes back to SDL's queue).
     void SetInputSource(InputSource* source) { inputSource_ = source; }
     int AddPerFrameHook(Hook h);
     int AddTimeHook(TimeHook h);
@@ -89,9 +90,7 @@ public:
     void RemoveHook(int id);
 
 private:
-    void PollEvents();
     void UpdateComponents(float dt, bool late);
-    std::vector<UiPointer> DefaultPointers();
 
     AppOptions options_;
     std::unique_ptr<Scene> scene_;
@@ -111,14 +110,7 @@ private:
     } hooks_;
     int nextHook_ = 1;
     InputSource* inputSource_ = nullptr;
-    // The built-in pointer (mouse only) used until an input layer supplies pointers.
-    struct MouseState {
-        Vec2 position;
-        bool down[2] = {false, false};
-        bool pressed[2] = {false, false};
-        bool released[2] = {false, false};
-        bool seen = false;
-    } mouse_;
+    std::unique_ptr<SdlInputSource> sdlInput_;
 };
 
 }  // namespace fb::engine

@@ -82,6 +82,10 @@ void Selectable::ApplyTint() {
 
 // ---- Button -----------------------------------------------------------------------------------
 
+void Button::Click() {
+    if (IsInteractable()) onClick.Emit();
+}
+
 void Button::OnPointerClick(const PointerEvent& e) {
     if (!IsInteractable()) return;
     if (e.button == 0)

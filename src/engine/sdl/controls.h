@@ -57,6 +57,8 @@ public:
     Signal<> onClick;
     // Secondary-button clicks while interactable.
     Signal<> onSecondaryClick;
+    // A primary click as if by the pointer (tests, keyboard shortcuts); nothing when not interactable.
+    void Click();
     void OnPointerClick(const PointerEvent& e) override;
 };
 

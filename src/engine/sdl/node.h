@@ -51,6 +51,12 @@ public:
     // Enabled and its node active in the scene.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
+    // Runs Start once (the frame loop calls it before the first Update).
+    void EnsureStarted() {
+        if (started_) return;
+        started_ = true;
+        Start();
+    }
 
     // A copy for Node::Instantiate; components that cannot be copied return null and are skipped.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }

@@ -166,6 +166,7 @@ void UiPointerDispatcher::Process(Scene& scene, const std::vector<UiPointer>& po
 
 void UiPointerDispatcher::Handle(Scene& scene, const UiPointer& p, State& st) {
     PointerEvent ev;
+    ev.source = PointerSource{p.isTouch ? PointerType::Touch : PointerType::Mouse, p.isTouch ? static_cast<int>(p.touchId) : -1};
     ev.pointerId = p.id;
     ev.isTouch = p.isTouch;
     ev.touchId = p.touchId;

@@ -44,6 +44,7 @@ struct UiPointer {
 std::vector<UiPointer> UiPointersFrom(const InputState& input);
 
 struct PointerEvent {
+    PointerSource source;  // the mouse, or the touch with its id
     int pointerId = -1;
     bool isTouch = false;
     long touchId = -1;

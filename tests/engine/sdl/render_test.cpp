@@ -164,6 +164,17 @@ TEST(RichTextParsing, TagsColoursAndLiterals) {
     EXPECT_EQ(lit[0].text, "<x>f");
 }
 
+class Counter : public ComponentOf<Counter> {
+public:
+    int starts = 0, updates = 0, lates = 0;
+    void Start() override { ++starts; }
+    void Update(float) override {
+        EXPECT_EQ(starts, 1);
+        ++updates;
+    }
+    void LateUpdate(float) override { ++lates; }
+};
+
 TEST(App, FlagsAndHeadlessScreenshot) {
     std::string err;
     auto bad = ParseAppOptions({"fortbreak", "--size", "12x"}, &err);
@@ -189,8 +200,12 @@ TEST(App, FlagsAndHeadlessScreenshot) {
         Node* box = canvas->AddRectChild("box");
         box->StretchToParent();
         box->AddComponent<Image>(nullptr, Color{0, 1, 0});
+        auto* counter = box->AddComponent<Counter>();
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.FrameCount(), 30u);  // half a second of 1/60 s frames
+        EXPECT_EQ(counter->starts, 1);
+        EXPECT_EQ(counter->updates, 30);
+        EXPECT_EQ(counter->lates, 30);
     }
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr);
