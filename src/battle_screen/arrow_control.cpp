@@ -15,9 +15,9 @@ namespace {
 
 // Sizes of the pieces in world units. The shaft is modelled 1 / ShaftStretch long, so that its
 // stretch of ShaftStretch per world unit makes it exactly as long as the arrow.
-constexpr float kShaftWidth = 0.3f;
-constexpr float kTipSize = 0.6f;
-constexpr float kBaseSize = 0.4f;
+constexpr float kShaftWidth = 0.35f;
+constexpr float kTipSize = 0.9f;
+constexpr float kBaseSize = 0.5f;
 
 Node* Piece(Node* parent, const char* name, const char* sprite, Vec2 size, Vec2 pivot) {
     Node* n = parent->AddRectChild(name);

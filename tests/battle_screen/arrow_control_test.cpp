@@ -4,6 +4,7 @@
 
 #include "battle_screen/game_input.h"
 #include "engine/core/clock.h"
+#include "engine/sdl/renderer.h"
 #include "engine/sdl/scene.h"
 
 using fb::ArrowControl;
@@ -75,6 +76,27 @@ TEST_F(ArrowControlTest, BetweenTwoObjectsAndHiddenWhenTheTargetGoes) {
     Node::FlushDestroyed();
     arrow->HideArrow();
     EXPECT_FALSE(arrow->GetNode()->ActiveSelf());
+}
+
+TEST_F(ArrowControlTest, DrawsAShaftFromTheOriginToTheTip) {
+    auto renderer = Renderer::CreateHeadless(960, 540);
+    ASSERT_NE(renderer, nullptr);
+    scene.SetScreenSize({960, 540});
+    scene.MainCamera().background = Color::Black();
+    Node* target = scene.Root().AddChild("Target");
+    target->SetLocalPosition({4, 2, 0});
+    arrow->DrawArrowBetween(origin, target);
+    renderer->Render(scene);
+    auto pixel = [&](Vec2 world) {
+        Vec2 s = scene.WorldToScreen({world, 0});
+        return renderer->PixelAt(static_cast<int>(s.x), static_cast<int>(540 - s.y));
+    };
+    const Vec2 mid{2.5f, 0};  // half way from (1, -2) to (4, 2)
+    EXPECT_GT(pixel(mid).r, 0.4f);
+    EXPECT_LT(pixel(mid).b, 0.3f);
+    EXPECT_GT(pixel({3.6f, 1.47f}).r, 0.4f);  // inside the tip
+    EXPECT_LT(pixel({-3, 2}).r, 0.05f);       // away from the arrow: background
+    EXPECT_LT(pixel({4.6f, 2.8f}).r, 0.05f);  // beyond the aimed point
 }
 
 }  // namespace

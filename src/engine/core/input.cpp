@@ -18,7 +18,7 @@ const TouchPoint* InputState::FindTouch(int touchId, double startTime) const {
 
 std::vector<PointerSample> InputState::Pointers() const {
     std::vector<PointerSample> out;
-    if (mouse.present) {
+    if (mouse.present && mouse.seen) {
         PointerSample m;
         m.source = {PointerType::Mouse, -1};
         m.position = mouse.position;
@@ -98,6 +98,7 @@ void Input::Feed(const InputEvent& e) {
                 m.wheel += e.wheel;
                 return;
             }
+            m.seen = true;
             m.position = e.position;
             Pointed(PointerType::Mouse, e.position);
             if (e.kind == K::MouseDown && !m.held[b]) {
@@ -109,6 +110,7 @@ void Input::Feed(const InputEvent& e) {
             }
             return;
         case K::TouchDown: {
+            if (e.synthesizedFromTouch) return;
             if (TouchPoint* old = LiveTouch(e.touchId)) old->phase = TouchPhase::Cancelled;  // id reused
             TouchPoint t;
             t.touchId = e.touchId;
@@ -122,6 +124,7 @@ void Input::Feed(const InputEvent& e) {
         }
         case K::TouchMove:
         case K::TouchUp:
+            if (e.synthesizedFromTouch) return;
             if (TouchPoint* t = LiveTouch(e.touchId)) {
                 t->position = e.position;
                 if (e.kind == K::TouchUp)

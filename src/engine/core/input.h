@@ -55,6 +55,7 @@ struct TouchPoint {
 
 struct MouseState {
     bool present = true;
+    bool seen = false;  // a real mouse event has arrived (a touch-only device never sets it)
     Vec2 position;
     std::array<bool, 3> held{};
     std::array<bool, 3> pressedThisUpdate{};
@@ -101,7 +102,7 @@ struct InputState {
     Vec2 lastPointerPosition;
 
     const TouchPoint* FindTouch(int touchId, double startTime) const;
-    // The mouse (when present) and every touch listed this update, for hit-testing.
+    // The mouse (once present and seen) and every touch listed this update, for hit-testing.
     std::vector<PointerSample> Pointers() const;
 };
 
@@ -118,7 +119,8 @@ struct InputEvent {
     Key key = Key::Return;
     std::string text;
     float wheel = 0;
-    bool synthesizedFromTouch = false;  // a mouse event the platform made up from a touch
+    // A mouse event the platform made up from a touch, or a touch made up from the mouse.
+    bool synthesizedFromTouch = false;
 };
 
 // Produces the events of one input update (the SDL queue; a test script).

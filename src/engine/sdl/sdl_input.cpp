@@ -112,12 +112,14 @@ std::optional<InputEvent> SdlInputSource::Translate(const SDL_Event& e) {
             out.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
             return out;
         case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made up from the mouse
             out.kind = K::TouchDown;
             out.touchId = TouchIdFor(e.tfinger.fingerId, true);
             out.position = MapTouch(e.tfinger.x, e.tfinger.y);
             return out;
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             int id = TouchIdFor(e.tfinger.fingerId, false);
             if (id < 0) return std::nullopt;
             out.kind = e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;

@@ -29,6 +29,9 @@ TEST_F(InputTest, SynthesizedMouseEventsAreDropped) {
     EXPECT_EQ(S().mouse.position, (Vec2{0, 0}));
     ASSERT_EQ(S().touches.size(), 1u);
     EXPECT_EQ(S().lastPointer, PointerType::Touch);
+    // No real mouse event yet: hit-testing sees only the finger, not a mouse parked at (0, 0).
+    ASSERT_EQ(S().Pointers().size(), 1u);
+    EXPECT_EQ(S().Pointers()[0].source.type, PointerType::Touch);
 }
 
 TEST_F(InputTest, PressAndReleaseInOneUpdateAreBothSeen) {

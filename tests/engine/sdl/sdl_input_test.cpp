@@ -76,6 +76,9 @@ TEST_F(SdlInputTest, FingersGetSmallIdsReusedOnlyAfterLifting) {
     EXPECT_FALSE(source.Translate(Finger(SDL_FINGERMOTION, 1000, 0.1f, 0.1f)));  // lifted: unknown now
     auto c = source.Translate(Finger(SDL_FINGERDOWN, 3000, 0.3f, 0.3f));
     EXPECT_EQ(c->touchId, 0);
+    SDL_Event fromMouse = Finger(SDL_FINGERDOWN, 4000, 0.5f, 0.5f);
+    fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;  // a touch SDL made up from the mouse
+    EXPECT_FALSE(source.Translate(fromMouse));
 }
 
 TEST_F(SdlInputTest, KeysFocusAndQuit) {
