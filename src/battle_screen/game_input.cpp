@@ -45,10 +45,7 @@ bool GameInput::IsFromHeldPointer(const engine::PointerSource& source) {
     return isTouch && source.touchId == heldByTouch;
 }
 
-bool GameInput::IsFromHeldPointer(const engine::PointerEvent& e) {
-    return IsFromHeldPointer(engine::PointerSource{e.isTouch ? PointerType::Touch : PointerType::Mouse,
-                                                   static_cast<int>(e.touchId)});
-}
+bool GameInput::IsFromHeldPointer(const engine::PointerEvent& e) { return IsFromHeldPointer(e.source); }
 
 void GameInput::Release() {
     heldByMouse = false;

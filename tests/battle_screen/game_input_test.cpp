@@ -63,10 +63,9 @@ TEST_F(GameInputTest, SecondFingerNeitherMovesNorReleasesTheDrag) {
     EXPECT_FALSE(GameInput::IsFromHeldPointer(Finger(2)));
     EXPECT_FALSE(GameInput::IsFromHeldPointer(kMouse));  // mouse events are ignored while a touch holds
     PointerEvent fromSecond;  // the interface's own event form
-    fromSecond.isTouch = true;
-    fromSecond.touchId = 2;
+    fromSecond.source = Finger(2);
     EXPECT_FALSE(GameInput::IsFromHeldPointer(fromSecond));
-    fromSecond.touchId = 1;
+    fromSecond.source = Finger(1);
     EXPECT_TRUE(GameInput::IsFromHeldPointer(fromSecond));
     script.TouchUp(2, {500, 500});
     Frame();
