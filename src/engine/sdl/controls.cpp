@@ -235,7 +235,11 @@ void Scrollbar::UpdateVisuals() {
 
 // ---- ScrollView -------------------------------------------------------------------------------
 
-void ScrollView::Awake() {
+void ScrollView::Awake() { WireScrollbars(); }
+
+void ScrollView::WireScrollbars() {
+    if (horizontalScrollbar) horizontalScrollbar->onValueChanged.DropOwner(this);
+    if (verticalScrollbar) verticalScrollbar->onValueChanged.DropOwner(this);
     if (horizontalScrollbar)
         horizontalScrollbar->onValueChanged.Subscribe([this](float v) { SetHorizontalNormalizedPosition(v); }, this);
     if (verticalScrollbar)

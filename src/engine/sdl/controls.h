@@ -158,6 +158,8 @@ public:
     void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NormalizedPosition().x, y}); }
     // There is no inertia: nothing keeps moving, so this only ends a drag in progress.
     void StopMovement() { dragging_ = false; }
+    // Follows the scrollbars' values (call after setting them; Awake does it too).
+    void WireScrollbars();
 
     void Awake() override;
     void RemapReferences(const NodeMap& nodes, const ComponentMap& comps) override;

@@ -143,6 +143,10 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer) {
 
 // ---- Resources --------------------------------------------------------------------------------
 
+std::string Resources::FindAssetFile(const std::string& path, std::initializer_list<const char*> exts) {
+    return FindFile(path, exts);
+}
+
 void Resources::AddSearchFolder(const std::string& folder) { S().folders.push_back(folder); }
 const std::vector<std::string>& Resources::SearchFolders() { return S().folders; }
 

@@ -81,6 +81,10 @@ public:
     // The last fallback of every text (DejaVu Sans), null when it is not installed.
     static std::shared_ptr<FontAsset> LastResortFont();
 
+    // The file of an asset path ("layouts/Title.json") under the search folders, tried as it is and
+    // with each extension; empty when there is none or the path leaves the asset folders.
+    static std::string FindAssetFile(const std::string& path, std::initializer_list<const char*> extensions = {});
+
     // Forgets cached pictures and fonts (tests; reload).
     static void Clear();
 };
