@@ -7,73 +7,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 
-#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "game/card.h"
-#include "shell/file_io.h"
 
 namespace fb {
-
-// ---- term tables in memory ------------------------------------------------------------------
-
-void MemoryTermSource::Set(const std::string& language, const std::string& term, const std::string& text) {
-    tables_[language][term] = text;
-}
-
-bool MemoryTermSource::LoadTableText(const std::string& language, const std::string& jsonText) {
-    std::string error;
-    auto parsed = json::Parse(jsonText, &error);
-    if (!parsed || !parsed->is_object()) {
-        engine::LogWarning("Term table " + language + " is not a JSON object; skipped");
-        return false;
-    }
-    auto& table = tables_[language];
-    int skipped = 0;
-    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
-        if (!it.value().is_string()) {
-            ++skipped;
-            continue;
-        }
-        table[it.key()] = it.value().get<std::string>();
-    }
-    if (skipped) engine::LogWarning("Term table " + language + ": " + std::to_string(skipped) + " terms are not text; skipped");
-    return true;
-}
-
-int MemoryTermSource::LoadFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    int read = 0;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        auto text = ReadWholeFile(entry.path().string());
-        if (!text) {
-            engine::LogWarning("Cannot read term table " + entry.path().string());
-            continue;
-        }
-        if (LoadTableText(entry.path().stem().string(), *text)) ++read;
-    }
-    if (ec) engine::LogWarning("Cannot read the term folder " + folder + ": " + ec.message());
-    return read;
-}
-
-bool MemoryTermSource::HasTerm(const std::string& term) const {
-    for (const auto& [lang, table] : tables_)
-        if (table.count(term)) return true;
-    return false;
-}
-
-std::optional<std::string> MemoryTermSource::GetTranslation(const std::string& term, const std::string& language) const {
-    auto t = tables_.find(language);
-    if (t == tables_.end()) return std::nullopt;
-    auto it = t->second.find(term);
-    if (it == t->second.end()) return std::nullopt;
-    return it->second;
-}
-
-bool MemoryTermSource::HasLanguage(const std::string& language) const { return tables_.count(language) > 0; }
 
 // ---- language tables ------------------------------------------------------------------------
 

@@ -45,27 +45,6 @@ public:
     virtual void RefreshAllTexts() = 0;
 };
 
-// Term tables held in memory: one map per language name (tests, tools, and the term files).
-class MemoryTermSource : public ITermSource {
-public:
-    void Set(const std::string& language, const std::string& term, const std::string& text);
-    // Reads every `<Name>.json` in `folder` (one flat JSON object of term -> text). A file that is
-    // not such an object is skipped with a log line. Returns the number of tables read.
-    int LoadFolder(const std::string& folder);
-    // Reads one table; false (and a log line) when it is not a flat object of strings.
-    bool LoadTableText(const std::string& language, const std::string& jsonText);
-
-    bool HasTerm(const std::string& term) const override;
-    std::optional<std::string> GetTranslation(const std::string& term, const std::string& language) const override;
-    bool HasLanguage(const std::string& language) const override;
-    std::string CurrentLanguage() const override { return current_; }
-    void SetCurrentLanguage(const std::string& language) override { current_ = language; }
-
-private:
-    std::map<std::string, std::unordered_map<std::string, std::string>> tables_;
-    std::string current_ = "English";
-};
-
 struct Rgb {
     uint8_t r = 0xFF, g = 0xD3, b = 0x4D;
 };

@@ -1,5 +1,8 @@
 #include "shell/localized_text.h"
 
+#include "engine/core/term_store.h"
+#include "shell/platform_adapters.h"
+
 #include <gtest/gtest.h>
 
 namespace fb {
@@ -20,21 +23,22 @@ public:
 
 struct TextFixture : ::testing::Test {
     TextFixture() {
-        terms.Set("English", "Hello", "Hello there");
-        terms.Set("English", "TwoLines", "first\\nsecond");
-        terms.Set("English", "EnglishOnly", "Only in English");
-        terms.Set("English", "Same", "Same");
-        terms.Set("English", "GreenCreature01ItemName", "Thornback Boar");
-        terms.Set("English", "RedCreature01ItemName", "Ember Imp");
-        terms.Set("English", "KeywordTrapItemDescription", "Set face down; springs when {{RedCreature01}} attacks.");
-        terms.Set("English", "KeywordDeadlyItemDescription", "Destroys any creature it damages.");
-        terms.Set("Russian", "Hello", "Привет");
-        terms.Set("Russian", "KeywordTrapItemName", "Ловушка");
+        store.SetTerm("English", "Hello", "Hello there");
+        store.SetTerm("English", "TwoLines", "first\\nsecond");
+        store.SetTerm("English", "EnglishOnly", "Only in English");
+        store.SetTerm("English", "Same", "Same");
+        store.SetTerm("English", "GreenCreature01ItemName", "Thornback Boar");
+        store.SetTerm("English", "RedCreature01ItemName", "Ember Imp");
+        store.SetTerm("English", "KeywordTrapItemDescription", "Set face down; springs when {{RedCreature01}} attacks.");
+        store.SetTerm("English", "KeywordDeadlyItemDescription", "Destroys any creature it damages.");
+        store.SetTerm("Russian", "Hello", "Привет");
+        store.SetTerm("Russian", "KeywordTrapItemName", "Ловушка");
         text.SetTermSource(&terms);
         text.SetFontFallbacks(&fonts);
         text.SetCardLookup([](const std::string& id) { return id == "GreenCreature01" || id == "RedCreature01"; });
     }
-    MemoryTermSource terms;
+    engine::TermStore store;
+    TermStoreSource terms{store};
     FakeFonts fonts;
     LocalizedText text;
 };
@@ -46,7 +50,7 @@ TEST_F(TextFixture, LookupCacheAndFallbacks) {
     EXPECT_EQ(text.GetLocalizedString("TwoLines"), "first\nsecond");
     EXPECT_EQ(text.GetTranslatedString("Same", std::string("fallback")), "fallback") << "a text equal to its term counts as none";
     EXPECT_EQ(text.GetLocalizedString("Hello"), "Hello there");
-    terms.Set("English", "Hello", "changed");
+    store.SetTerm("English", "Hello", "changed");
     EXPECT_EQ(text.GetLocalizedString("Hello"), "Hello there");
     EXPECT_EQ(text.GetTranslatedString("Hello"), "changed");
     EXPECT_EQ(text.GetItemName("GreenCreature01"), "Thornback Boar");
@@ -96,9 +100,10 @@ TEST(LanguageTables, FontOrderOfEveryLanguage) {
 }
 
 TEST(LanguageTables, StartLanguageNeedsATable) {
-    MemoryTermSource terms;
-    terms.Set("English", "a", "b");
-    terms.Set("German", "a", "b");
+    engine::TermStore store;
+    store.SetTerm("English", "a", "b");
+    store.SetTerm("German", "a", "b");
+    TermStoreSource terms{store};
     EXPECT_EQ(LocalizedText::ChooseStartLanguage("German", terms), 4);
     EXPECT_EQ(LocalizedText::ChooseStartLanguage("Japanese", terms), 0) << "no Japanese table";
     EXPECT_EQ(LocalizedText::ChooseStartLanguage("Klingon", terms), 0);
@@ -112,7 +117,7 @@ TEST_F(TextFixture, CardIdTokens) {
     EXPECT_EQ(text.ReplaceCardIDsWithNames("no tokens {{ here"), "no tokens {{ here");
     std::string eleven;
     for (int i = 0; i < 11; ++i) eleven += (i % 2 ? "{{RedCreature01}}" : "{{GreenCreature01}}") + std::to_string(i) + " ";
-    terms.Set("English", "GreenCreature01ItemName", "G");
+    store.SetTerm("English", "GreenCreature01ItemName", "G");
     // Each pass replaces every copy of its token: two ids take two passes, whatever the count.
     EXPECT_EQ(text.ReplaceCardIDsWithNames(eleven).find("{{"), std::string::npos);
     std::string distinct;
@@ -155,15 +160,6 @@ TEST_F(TextFixture, FormatKeywordsGlossary) {
     text.SetLanguage(static_cast<int>(Languages::Russian));
     text.ClearCache();
     EXPECT_EQ(text.FormatKeywords("две ловушки").rfind("<color=" + hex + ">Ловушка</color>: ", 0), 0u) << "found by the pattern";
-}
-
-TEST(MemoryTermSource, LoadsFlatTablesAndSkipsBadOnes) {
-    MemoryTermSource terms;
-    EXPECT_TRUE(terms.LoadTableText("English", R"({"A":"a","N":3})"));
-    EXPECT_FALSE(terms.LoadTableText("German", "[1,2]"));
-    EXPECT_EQ(terms.GetTranslation("A", "English"), "a");
-    EXPECT_FALSE(terms.HasTerm("N"));
-    EXPECT_FALSE(terms.HasLanguage("German"));
 }
 
 }  // namespace
