@@ -8,7 +8,7 @@
 #include "game/room.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
-#include "shell/layout.h"
+#include "shell/screen_layout.h"
 #include "shell/menu_control.h"
 #include "shell/ui_events.h"
 
@@ -73,7 +73,7 @@ std::shared_ptr<Room> MakeRoom(const char* className) {
 
 BasicMenu* MainMenu::Build(Node& screenNode) {
     MenuControl* mc = MenuControl::Instance;
-    Node* content = Layout::Load("MainMenu", &screenNode, [mc](const std::string& term) {
+    Node* content = ScreenLayout::Load("MainMenu", &screenNode, [mc](const std::string& term) {
         return mc ? mc->GetLocalizedString(term) : term;
     });
     if (content) content->StretchToParent();

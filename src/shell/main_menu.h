@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
 #include "shell/basic_menu.h"
 

@@ -9,7 +9,7 @@
 #include "game/card.h"
 #include "shell/canvas_aspect_fit.h"
 #include "shell/file_io.h"
-#include "shell/layout.h"
+#include "shell/screen_layout.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
 
@@ -51,7 +51,14 @@ void MenuControl::Awake() {
     BuildMenus();
 }
 
-void MenuControl::Start() {
+void MenuControl::Start() { StartUp(); }
+
+// Before the first frame's work: from Start, or from the first Update where Start is not called.
+void MenuControl::Update(float) { StartUp(); }
+
+void MenuControl::StartUp() {
+    if (startedUp_) return;
+    startedUp_ = true;
     engine::Timers::Main().After(0.1, [this] { HideSubMenus(); }, this);
     dataControl.LoadData();
     ApplySettingsAtStartUp();
@@ -75,7 +82,7 @@ void MenuControl::BuildBlocker() {
 void MenuControl::LoadPopupTemplates() {
     popupPrefabs.clear();
     for (const char* name : {"CentreNotificationPopupPrefab", "ChoicePopupPrefab"}) {
-        std::string path = Layout::Folder() + "/" + name + ".json";
+        std::string path = ScreenLayout::Folder() + "/" + name + ".json";
         auto textOpt = ReadWholeFile(path);
         auto parsed = textOpt ? json::Parse(*textOpt) : std::nullopt;
         if (!parsed) {
@@ -212,7 +219,7 @@ std::string MenuControl::ReplaceKeywords(const std::string& textToShow, Card* ca
 }
 
 void MenuControl::RefreshLanguageOnScreen() {
-    Layout::RefreshTexts(*GetNode(), [this](const std::string& term) { return GetLocalizedString(term); });
+    ScreenLayout::RefreshTexts(*GetNode(), [this](const std::string& term) { return GetLocalizedString(term); });
     for (auto& refresh : languageRefreshers_) refresh();
 }
 
@@ -230,7 +237,7 @@ Popup* MenuControl::OpenPopup(const std::string& templateName) {
         engine::LogError("No popup template " + templateName);
         return nullptr;
     }
-    Node* n = Layout::Build(tmpl->layout, GetNode(), [this](const std::string& term) { return GetLocalizedString(term); });
+    Node* n = ScreenLayout::Build(tmpl->layout, GetNode(), [this](const std::string& term) { return GetLocalizedString(term); });
     if (!n) return nullptr;
     n->SetAsLastSibling();
     currentPopup = n->AddComponent<Popup>();

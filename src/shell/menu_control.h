@@ -14,6 +14,7 @@
 #include "engine/sdl/math.h"
 #include "engine/sdl/resources.h"
 #include "engine/sdl/scene.h"
+#include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
 #include "shell/app_state.h"
 #include "shell/basic_menu.h"
@@ -61,6 +62,7 @@ public:
     std::string ScreenName() const override { return "MenuControl"; }
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
     void OnDestroy() override;
 
     // ---- scene data ----
@@ -175,6 +177,8 @@ private:
     void LoadPopupTemplates();
     std::string Term(const std::string& term) { return GetLocalizedString(term); }
 
+    void StartUp();
+    bool startedUp_ = false;
     ITermSource* terms_ = nullptr;
     IFontFallbacks* fonts_ = nullptr;
     std::function<void()> quit_;

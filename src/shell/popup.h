@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
 #include "shell/basic_menu.h"
 

@@ -1,7 +1,8 @@
-#include "shell/layout.h"
+#include "shell/screen_layout.h"
 
 #include "engine/core/log.h"
 #include "engine/sdl/resources.h"
+#include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
 #include "shell/file_io.h"
 
@@ -74,10 +75,10 @@ engine::TextAlign ReadAlign(const std::string& s) {
 
 }  // namespace
 
-std::string Layout::Folder() { return FolderRef(); }
-void Layout::SetFolder(std::string folder) { FolderRef() = std::move(folder); }
+std::string ScreenLayout::Folder() { return FolderRef(); }
+void ScreenLayout::SetFolder(std::string folder) { FolderRef() = std::move(folder); }
 
-Node* Layout::Build(const json::Json& j, Node* parent, const TermResolver& terms) {
+Node* ScreenLayout::Build(const json::Json& j, Node* parent, const TermResolver& terms) {
     if (!j.is_object() || !parent) {
         engine::LogWarning("Layout: a node is not an object; skipped");
         return nullptr;
@@ -142,7 +143,7 @@ Node* Layout::Build(const json::Json& j, Node* parent, const TermResolver& terms
     return n;
 }
 
-Node* Layout::Load(const std::string& name, Node* parent, const TermResolver& terms) {
+Node* ScreenLayout::Load(const std::string& name, Node* parent, const TermResolver& terms) {
     std::string path = Folder() + "/" + name + ".json";
     auto text = ReadWholeFile(path);
     if (!text) {
@@ -158,7 +159,7 @@ Node* Layout::Load(const std::string& name, Node* parent, const TermResolver& te
     return Build(*j, parent, terms);
 }
 
-void Layout::RefreshTexts(Node& root, const TermResolver& terms) {
+void ScreenLayout::RefreshTexts(Node& root, const TermResolver& terms) {
     for (auto* label : root.GetComponentsInChildren<LocalizedLabel>(true)) {
         auto* text = label->GetNode()->GetComponent<engine::RichText>();
         if (text && terms) {

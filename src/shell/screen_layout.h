@@ -29,7 +29,7 @@ public:
     std::string term;
 };
 
-class Layout {
+class ScreenLayout {
 public:
     // Resolves a term to its text (the controller's localized text).
     using TermResolver = std::function<std::string(const std::string& term)>;

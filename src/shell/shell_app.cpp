@@ -1,0 +1,104 @@
+#include "shell/shell_app.h"
+
+#include "engine/core/audio.h"
+#include "engine/core/platform_services.h"
+#include "engine/core/term_store.h"
+#include "engine/sdl/audio_mixer.h"
+#include "engine/sdl/resources.h"
+#include "engine/sdl/text.h"
+#include "shell/file_io.h"
+#include "shell/platform_adapters.h"
+#include "shell/screen_layout.h"
+#include "shell/screens.h"
+
+namespace fb {
+
+namespace {
+
+// The text renderer's fallback fonts, filled by the language's font order.
+class TextEngineFonts : public IFontFallbacks {
+public:
+    void ClearFallbackFonts() override { fonts_.clear(); }
+    bool AppendFallbackFont(const std::string& assetPath) override {
+        auto font = engine::Resources::LoadFont(assetPath);
+        if (!font) return false;
+        fonts_.push_back(font);
+        return true;
+    }
+    void RefreshAllTexts() override {
+        // The last resort keeps every glyph the language fonts lack drawable.
+        auto fonts = fonts_;
+        if (auto last = engine::Resources::LastResortFont()) fonts.push_back(last);
+        engine::TextEngine::Get().SetFallbackFonts(fonts);
+    }
+
+private:
+    std::vector<std::shared_ptr<engine::FontAsset>> fonts_;
+};
+
+TermStoreSource& Terms() {
+    static TermStoreSource terms;
+    return terms;
+}
+TextEngineFonts& Fonts() {
+    static TextEngineFonts fonts;
+    return fonts;
+}
+EngineAudioOutput& AudioOut() {
+    static EngineAudioOutput audio;
+    return audio;
+}
+
+std::string AudioFolder() {
+    for (const auto& folder : engine::Resources::SearchFolders()) {
+        std::string f = folder + "/Audio";
+        if (FileExists(f)) return f;
+    }
+    return std::string(FB_ASSET_DIR) + "/Audio";
+}
+
+}  // namespace
+
+std::vector<engine::Color> DefaultFactionColors() {
+    return {engine::Color::Hex(0x9A9A9A), engine::Color::Hex(0xC8382C), engine::Color::Hex(0x3E9B47),
+            engine::Color::Hex(0x5B3F72), engine::Color::Hex(0x2F6FC0), engine::Color::Hex(0xE0B12E)};
+}
+
+std::vector<std::string> DefaultFactionIcons() {
+    std::vector<std::string> icons;
+    for (const char* f : {"Neutral", "Red", "Green", "Black", "Blue", "Yellow"}) icons.push_back(std::string("Images/UI/FactionIcon") + f);
+    return icons;
+}
+
+MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options, std::function<void()> quit) {
+    std::string assets = options.assetDir.empty() ? std::string(FB_ASSET_DIR) : options.assetDir;
+    engine::TermStore::Main().LoadFolder(assets + "/lang");
+    ScreenLayout::SetFolder(assets + "/layouts");
+    if (!options.dataDir.empty()) engine::PlatformServices::Main().SetPersistentDataPath(options.dataDir);
+
+    MenuControlSetup setup;
+    setup.testMode = options.testMode;
+    setup.screens = DefaultScreenTemplates();
+    setup.factionColors = DefaultFactionColors();
+    setup.factionIcons = DefaultFactionIcons();
+    setup.keywordTextColor = {0xFF, 0xD3, 0x4D};
+    setup.saveFolder = engine::PlatformServices::Main().PersistentDataPath();
+    setup.terms = &Terms();
+    setup.fonts = &Fonts();
+    setup.audio = &AudioOut();
+    setup.soundBites = LoadSoundBites(AudioFolder());
+    setup.gameCamera = &scene.MainCamera();
+    setup.quit = std::move(quit);
+
+    engine::Node* canvas = scene.CreateCanvas("Canvas");
+    engine::Node* root = canvas->AddRectChild("MenuControl");
+    root->StretchToParent();
+    return root->AddComponent<MenuControl>(std::move(setup));
+}
+
+MenuControl* StartShell(engine::App& app, const ShellOptions& options) {
+    if (options.installAudio && !options.headless) engine::InstallMixerAudio();
+    return StartShellOnScene(app.GetScene(), options, [&app] { app.Quit(); });
+}
+
+}  // namespace fb

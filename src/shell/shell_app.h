@@ -1,0 +1,29 @@
+#pragma once
+// The application's start-up on the platform layer: the term tables, the sounds, the fonts, the
+// interface canvas and the controller with every screen. The executable calls StartShell once
+// the App has started; the controller then runs its own start-up on the first frame.
+#include <string>
+
+#include "engine/sdl/app.h"
+#include "shell/menu_control.h"
+
+namespace fb {
+
+struct ShellOptions {
+    bool testMode = false;
+    std::string dataDir;       // empty: the platform's persistent-data folder
+    std::string assetDir;      // empty: the built-in asset folder
+    bool installAudio = true;  // open the sound device (the null backend when headless)
+    bool headless = false;
+};
+
+// Builds everything on the app's scene; returns the controller (owned by its scene node).
+MenuControl* StartShell(engine::App& app, const ShellOptions& options);
+// The same on any scene (tests): `quit` runs on the title's Quit.
+MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options, std::function<void()> quit);
+
+// The faction colours and icons of the interface, by Faction value (Neutral to Yellow).
+std::vector<engine::Color> DefaultFactionColors();
+std::vector<std::string> DefaultFactionIcons();
+
+}  // namespace fb
