@@ -91,6 +91,7 @@ const NullAudioBackend::SourceState& NullAudioBackend::Source(int source) const 
 
 namespace {
 std::unique_ptr<Audio>& MainAudio() {
+    Tweens::Main();  // made first, so it is destroyed after the audio whose fades it holds
     static std::unique_ptr<Audio> audio;
     return audio;
 }
