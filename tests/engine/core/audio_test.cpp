@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,6 +133,21 @@ TEST_F(AudioTest, MusicLoopsAndFadesOutInRealTimeThenStops) {
     Step(1);
     EXPECT_TRUE(audio->IsMusicPlaying());
     EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.7f);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's audio, made before anything else touched the tweens, still ends cleanly at exit
+// with a fade running.
+TEST(AudioMainDeathTest, ExitsCleanlyWithAMusicFadeRunning) {
+    EXPECT_EXIT(
+        {
+            Audio::Main().FadeOutMusic(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
