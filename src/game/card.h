@@ -133,6 +133,13 @@ public:
     void Raise(const std::shared_ptr<GameEvent>& gameEvent) const;
     // The save id of a source card, or -1.
     static int32_t SaveIDOf(const Card* card) { return card ? card->saveID : -1; }
+    // The card `target` names in this card's run when it is a T, else null: a warcry, spell
+    // or fort break given a missing target or one of the wrong kind fizzles on null.
+    template <class T = Card>
+    std::shared_ptr<T> TargetedCard(const TargetPtr& target) const {
+        if (!target) return nullptr;
+        return std::dynamic_pointer_cast<T>(target->GetDefenderCard(runData));
+    }
 };
 
 class RelatedCard : public Card {

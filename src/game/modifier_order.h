@@ -1,0 +1,93 @@
+#pragma once
+// The order in which the modifier pipelines ask cards: every active card (or, outside a battle,
+// every own related card) offering interface I, stable-sorted so that set-override modifiers
+// come last and otherwise by LastUpdateIndex; ties keep list order (player 0 first).
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/battle.h"
+#include "game/card.h"
+#include "game/interfaces.h"
+
+namespace fb {
+
+template <class I>
+struct Modifier {
+    CardPtr card;  // keeps the card alive while it is asked
+    I* hook = nullptr;
+};
+
+template <class I>
+using ModifierList = std::vector<Modifier<I>>;
+
+namespace detail {
+
+template <class I, class List>
+ModifierList<I> OrderModifiers(const List& cards) {
+    struct Entry {
+        Modifier<I> m;
+        bool isOverride;
+        int lastUpdate;
+    };
+    std::vector<Entry> entries;
+    for (const auto& c : cards) {
+        if (!c) continue;
+        I* hook = dynamic_cast<I*>(c.get());
+        if (!hook) continue;
+        entries.push_back({{c, hook}, dynamic_cast<ISetModifierOverride*>(c.get()) != nullptr, c->LastUpdateIndex()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.isOverride != b.isOverride) return !a.isOverride;
+        return a.lastUpdate < b.lastUpdate;
+    });
+    ModifierList<I> out;
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(std::move(e.m));
+    return out;
+}
+
+// Set while an event's snapshot is taken: the cost, power and hit-point lists are built once
+// for the whole snapshot instead of once per card (the snapshot changes nothing meanwhile).
+struct SnapshotModifiers {
+    const Battle* battle = nullptr;
+    ModifierList<ICostModifier> cost;
+    ModifierList<IPowerModifier> power;
+    ModifierList<IMaxHitPointsModifier> maxHitPoints;
+};
+SnapshotModifiers*& CurrentSnapshotModifiers();
+
+}  // namespace detail
+
+// The active cards of `battle` offering I, in modifier order.
+template <class I>
+ModifierList<I> ActiveModifiers(const Battle& battle) {
+    if (const auto* s = detail::CurrentSnapshotModifiers(); s && s->battle == &battle) {
+        if constexpr (std::is_same_v<I, ICostModifier>) return s->cost;
+        if constexpr (std::is_same_v<I, IPowerModifier>) return s->power;
+        if constexpr (std::is_same_v<I, IMaxHitPointsModifier>) return s->maxHitPoints;
+    }
+    return detail::OrderModifiers<I>(battle.GetAllActiveCards());
+}
+
+// The card's own attached, not removed related cards offering I, in modifier order.
+template <class I>
+ModifierList<I> OwnModifiers(const Card& card) {
+    return detail::OrderModifiers<I>(card.GetRelatedCards());
+}
+
+// Builds the snapshot lists for `battle` while it lives.
+class SnapshotModifierScope {
+public:
+    explicit SnapshotModifierScope(const Battle& battle);
+    ~SnapshotModifierScope();
+    SnapshotModifierScope(const SnapshotModifierScope&) = delete;
+    SnapshotModifierScope& operator=(const SnapshotModifierScope&) = delete;
+
+private:
+    detail::SnapshotModifiers lists_;
+    detail::SnapshotModifiers* previous_;
+};
+
+}  // namespace fb

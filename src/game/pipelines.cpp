@@ -1,0 +1,157 @@
+// The modifier pipelines: cost, trap cost, targets, power, maximum hit points, attack and block.
+#include <algorithm>
+
+#include "game/battle.h"
+#include "game/card.h"
+#include "game/clamp.h"
+#include "game/dice.h"
+#include "game/fort.h"
+#include "game/interfaces.h"
+#include "game/modifier_order.h"
+#include "game/player.h"
+#include "game/run_data.h"
+#include "game/unit.h"
+
+namespace fb {
+
+namespace detail {
+SnapshotModifiers*& CurrentSnapshotModifiers() {
+    static SnapshotModifiers* current = nullptr;
+    return current;
+}
+}  // namespace detail
+
+SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(detail::CurrentSnapshotModifiers()) {
+    const CardList active = battle.GetAllActiveCards();
+    lists_.battle = &battle;
+    lists_.cost = detail::OrderModifiers<ICostModifier>(active);
+    lists_.power = detail::OrderModifiers<IPowerModifier>(active);
+    lists_.maxHitPoints = detail::OrderModifiers<IMaxHitPointsModifier>(active);
+    detail::CurrentSnapshotModifiers() = &lists_;
+}
+
+SnapshotModifierScope::~SnapshotModifierScope() { detail::CurrentSnapshotModifiers() = previous_; }
+
+namespace {
+
+bool InBattle(const RunData* runData) { return runData && runData->IsInBattle(); }
+
+}  // namespace
+
+// ---- cost -----------------------------------------------------------------------------------
+
+int Card::GetCost(const TargetPtr& target) {
+    bool settingTrap = false;
+    if (target && dynamic_cast<ITrap*>(this)) {
+        if (target->cardLocation == CardLocation::Traps) {
+            settingTrap = true;
+        } else if (auto named = target->GetDefenderCard(runData); named && named->cardLocation == CardLocation::Traps) {
+            settingTrap = true;
+        }
+    }
+    if (settingTrap) {
+        int value = 2;
+        if (Battle* battle = GetBattle())
+            for (const auto& m : ActiveModifiers<ITrapCostModifier>(*battle)) value = m.hook->ModifyTrapCost(this, value);
+        return value;
+    }
+    int value = GetInitialCost();
+    if (!runData) return std::max(value, 0);
+    if (InBattle(runData)) {
+        for (const auto& m : ActiveModifiers<ICostModifier>(*GetBattle())) value = m.hook->ModifyCost(this, value);
+    } else {
+        for (const auto& m : OwnModifiers<ICostModifier>(*this)) value = m.hook->ModifyCost(this, value);
+    }
+    return std::max(value, 0);
+}
+
+// ---- targets --------------------------------------------------------------------------------
+
+TargetList Card::GetOverridableTargets(bool forAI) {
+    (void)forAI;
+    return {};
+}
+
+TargetList Card::GetTargets(bool forAI) {
+    TargetList candidates = GetOverridableTargets(forAI);
+    Battle* battle = GetBattle();
+    if (!battle) return candidates;
+    if (dynamic_cast<ITrap*>(this) && battle->currentStep == GameStep::Main) {
+        if (cardLocation == CardLocation::Traps) return {};
+        if (cardLocation != CardLocation::Board && player) {
+            for (auto& t : player->GetAllTargets())
+                if (t->cardLocation == CardLocation::Traps) candidates.push_back(t);
+        }
+    }
+    TargetList out;
+    out.reserve(candidates.size());
+    for (const auto& candidate : candidates) {
+        bool allowed = true;
+        // Every refusing card is asked about every candidate, also after a refusal.
+        for (const auto& m : ActiveModifiers<IPreventTargeting>(*battle))
+            if (!m.hook->CanCardTarget(this, candidate)) allowed = false;
+        if (allowed) out.push_back(candidate);
+    }
+    return out;
+}
+
+// ---- power and hit points -------------------------------------------------------------------
+
+int Unit::GetPower(const TargetPtr& target) {
+    TargetPtr t = target ? target : std::make_shared<Target>();
+    t->amount = GetInitialPower();
+    if (!runData) return std::max(t->amount, 0);
+    if (InBattle(runData)) {
+        if (GetAumentingDice()) t->amount = AddSat(t->amount, 1);
+        for (const auto& m : ActiveModifiers<IPowerModifier>(*GetBattle())) t->amount = m.hook->ModifyPower(this, t);
+    } else {
+        for (const auto& m : OwnModifiers<IPowerModifier>(*this)) t->amount = m.hook->ModifyPower(this, t);
+    }
+    return std::max(t->amount, 0);
+}
+
+int Unit::GetInitialHP() {
+    int value = initialHP;
+    if (!runData) return std::max(value, 0);
+    if (InBattle(runData)) {
+        if (GetAumentingDice()) value = AddSat(value, 1);
+        for (const auto& m : ActiveModifiers<IMaxHitPointsModifier>(*GetBattle()))
+            value = m.hook->ModifyMaxHitPoints(this, value);
+    } else {
+        for (const auto& m : OwnModifiers<IMaxHitPointsModifier>(*this)) value = m.hook->ModifyMaxHitPoints(this, value);
+    }
+    return std::max(value, 0);
+}
+
+int Unit::GetHP(bool noAura) {
+    (void)noAura;
+    return SubSat(GetInitialHP(), missingHP);
+}
+
+int Fort::GetInitialHP() {
+    int value = initialHP;
+    if (Battle* battle = GetBattle())
+        for (const auto& m : ActiveModifiers<IMaxHitPointsModifier>(*battle)) value = m.hook->ModifyMaxHitPoints(this, value);
+    return value;
+}
+
+int Fort::GetHP() { return SubSat(GetInitialHP(), missingHP); }
+
+// ---- attack and block -----------------------------------------------------------------------
+
+bool Unit::CanAttack(const TargetPtr& target) {
+    if (Battle* battle = GetBattle())
+        for (const auto& m : ActiveModifiers<IPreventAttack>(*battle))
+            if (!m.hook->CanUnitAttack(this, target)) return false;
+    return !tapped;
+}
+
+bool Unit::CanBlock(Unit* unit, Unit* attacker) {
+    (void)unit;
+    if (Battle* battle = GetBattle())
+        for (const auto& m : ActiveModifiers<IPreventBlock>(*battle))
+            if (!m.hook->CanUnitBlock(this, attacker)) return false;
+    return !tapped;
+}
+
+}  // namespace fb
