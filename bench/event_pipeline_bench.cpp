@@ -1,0 +1,97 @@
+// Raising one event in a battle with 90 cards in each player's list: snapshot, delivery to
+// every active card, UI message and JSON text. Report the median (--benchmark_repetitions=9).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/broker.h"
+#include "game/battle.h"
+#include "game/dice.h"
+#include "game/fort.h"
+#include "game/game_events.h"
+#include "game/interfaces.h"
+#include "game/player.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "game/spell.h"
+#include "game/unit.h"
+
+namespace {
+
+using namespace fb;
+
+class BenchUnit : public Unit, public IGameEventOccurred, public IPowerModifier {
+    FB_CLASS(BenchUnit)
+public:
+    int heard = 0;
+    void GameEventOccured(const std::shared_ptr<GameEvent>&) override { ++heard; }
+    int ModifyPower(Unit* u, const TargetPtr& t) override { return u == this ? t->amount + 1 : t->amount; }
+};
+
+class BenchSpell : public Spell, public ICostModifier {
+    FB_CLASS(BenchSpell)
+public:
+    int ModifyCost(Card* c, int v) override { return c == this ? v - 1 : v; }
+};
+
+struct Fixture {
+    std::shared_ptr<RunData> run = std::make_shared<RunData>();
+    Battle* battle = nullptr;
+
+    Fixture() {
+        auto b = std::make_shared<Battle>();
+        b->runData = run.get();
+        run->battle = b;
+        run->currentRoom = std::make_shared<RoomBattle>();
+        battle = b.get();
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_shared<Player>();
+            p->runData = run.get();
+            p->playerIndex = i;
+            b->players.push_back(p);
+            for (int lane = 0; lane < 3; ++lane) {
+                auto f = std::make_shared<Fort>();
+                p->AddCard(f, true);
+                f->cardLocation = CardLocation::Forts;
+                f->laneIndex = lane;
+                auto d = std::make_shared<Dice>();
+                p->AddCard(d, true);
+                d->cardLocation = CardLocation::Shield;
+                d->laneIndex = lane;
+            }
+            // 84 more: 6 on the board, 7 in hand, the rest in the piles.
+            for (int n = 0; n < 84; ++n) {
+                CardPtr c = n % 3 == 0 ? CardPtr(std::make_shared<BenchSpell>()) : CardPtr(std::make_shared<BenchUnit>());
+                p->AddCard(c, true);
+                if (n < 6 && dynamic_cast<Unit*>(c.get())) {
+                    c->cardLocation = CardLocation::Board;
+                    c->laneIndex = n % 3;
+                    c->slotIndex = n / 3;
+                } else if (n < 16) {
+                    c->cardLocation = CardLocation::Hand;
+                } else if (n < 50) {
+                    c->cardLocation = CardLocation::DrawPile;
+                } else {
+                    c->cardLocation = CardLocation::DiscardPile;
+                }
+            }
+        }
+    }
+};
+
+void BM_RaiseOneEvent(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        auto e = std::make_shared<GameEventUnitTapped>();
+        e->unitSaveID = 7;
+        f.battle->BroadCastGameEvent(e);
+        benchmark::DoNotOptimize(e->gameEventDataString);
+        state.PauseTiming();
+        f.battle->gameEvents.clear();
+        state.ResumeTiming();
+    }
+    engine::MessageBroker::Instance().Clear();
+}
+BENCHMARK(BM_RaiseOneEvent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
