@@ -81,16 +81,8 @@ void MenuControl::BuildBlocker() {
 
 void MenuControl::LoadPopupTemplates() {
     popupPrefabs.clear();
-    for (const char* name : {"CentreNotificationPopupPrefab", "ChoicePopupPrefab"}) {
-        std::string path = ScreenLayout::Folder() + "/" + name + ".json";
-        auto textOpt = ReadWholeFile(path);
-        auto parsed = textOpt ? json::Parse(*textOpt) : std::nullopt;
-        if (!parsed) {
-            engine::LogError(std::string("Popup template missing or unreadable: ") + path);
-            continue;
-        }
-        popupPrefabs.push_back({name, *parsed});
-    }
+    for (const char* name : {"CentreNotificationPopupPrefab", "ChoicePopupPrefab"})
+        if (auto layout = ScreenLayout::Read(name)) popupPrefabs.push_back({name, *layout});
 }
 
 void MenuControl::BuildMenus() {

@@ -1,20 +1,9 @@
 #pragma once
-// Screen layouts: the named nodes of a screen, read from a JSON file under assets/layouts/.
-//
-// A layout is one node object:
-//   { "name": "MainMenu",
-//     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5],
-//               "size": [0,0], "pos": [0,0] },          every member optional
-//     "active": true, "scale": 1,
-//     "image": { "sprite": "Images/UI/Title", "color": "#RRGGBB" or "#RRGGBBAA",
-//                "sliced": false, "border": [l,b,r,t], "borderScale": 1, "raycast": true,
-//                "preserveAspect": false },
-//     "text": { "term": "TitleContinue", "text": "literal", "size": 72, "align": "Center",
-//               "color": "#FFFFFF", "bold": false, "wrap": true },
-//     "button": {}, "canvasGroup": { "alpha": 1, "blocksRaycasts": true },
-//     "children": [ ... ] }
-// A text with a "term" gets a LocalizedLabel, so that a change of language re-reads it.
-// Code finds the nodes by name (Node::Find).
+// Screen layouts: the platform builds a screen's named nodes from its layout file
+// (assets/layouts/<name>.json, engine/sdl/layout_file.h); the shell fills the texts that name a
+// localization term with the term's text in the current language, and fills them again when the
+// language changes. A text's own "text" may hold "{}" where the term's text goes
+// ("<b>{}</b>"); an empty one shows the term's text alone.
 #include <functional>
 #include <string>
 
@@ -23,27 +12,24 @@
 
 namespace fb {
 
-// The term of a text that a layout set up; re-read when the language changes.
+// The text form of a localized text ("{}" where the term's text goes).
 class LocalizedLabel : public engine::ComponentOf<LocalizedLabel> {
 public:
-    std::string term;
+    std::string format = "{}";
 };
 
 class ScreenLayout {
 public:
-    // Resolves a term to its text (the controller's localized text).
     using TermResolver = std::function<std::string(const std::string& term)>;
 
-    // Builds the layout's root node under `parent` (its children under it). Bad members are
-    // logged and skipped; null when the value is not a node object.
-    static engine::Node* Build(const json::Json& node, engine::Node* parent, const TermResolver& terms);
-    // Reads assets/layouts/<name>.json; null and a log line when it is missing or unreadable.
+    // Builds assets/layouts/<name>.json under `parent` and fills its texts; null and a log line
+    // when the file is missing or unreadable.
     static engine::Node* Load(const std::string& name, engine::Node* parent, const TermResolver& terms);
-    // The folder searched for layout files.
-    static std::string Folder();
-    static void SetFolder(std::string folder);
-
-    // Re-reads every LocalizedLabel below `root` (hidden ones included).
+    // The same from a layout already read.
+    static engine::Node* Build(const json::Json& layout, engine::Node* parent, const TermResolver& terms);
+    // The layout file's JSON (popup templates are read once and built each time they open).
+    static std::optional<json::Json> Read(const std::string& name);
+    // Fills every text with a term below `root`, hidden ones included.
     static void RefreshTexts(engine::Node& root, const TermResolver& terms);
 };
 

@@ -73,7 +73,6 @@ std::vector<std::string> DefaultFactionIcons() {
 MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options, std::function<void()> quit) {
     std::string assets = options.assetDir.empty() ? std::string(FB_ASSET_DIR) : options.assetDir;
     engine::TermStore::Main().LoadFolder(assets + "/lang");
-    ScreenLayout::SetFolder(assets + "/layouts");
     if (!options.dataDir.empty()) engine::PlatformServices::Main().SetPersistentDataPath(options.dataDir);
 
     MenuControlSetup setup;
@@ -85,7 +84,7 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     setup.saveFolder = engine::PlatformServices::Main().PersistentDataPath();
     setup.terms = &Terms();
     setup.fonts = &Fonts();
-    setup.audio = &AudioOut();
+    setup.audio = options.audio ? options.audio : &AudioOut();
     setup.soundBites = LoadSoundBites(AudioFolder());
     setup.gameCamera = &scene.MainCamera();
     setup.quit = std::move(quit);

@@ -15,6 +15,7 @@ struct ShellOptions {
     std::string assetDir;      // empty: the built-in asset folder
     bool installAudio = true;  // open the sound device (the null backend when headless)
     bool headless = false;
+    IAudioOutput* audio = nullptr;  // none: the platform's audio
 };
 
 // Builds everything on the app's scene; returns the controller (owned by its scene node).

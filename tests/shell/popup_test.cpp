@@ -1,0 +1,104 @@
+#include "shell/popup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/shell_harness.h"
+
+namespace fb {
+namespace {
+
+struct PopupFixture : ::testing::Test {
+    PopupFixture() { h.RunUntil(0.5); }
+    MenuControl& mc() { return *h.control; }
+    int Sounds(const std::string& part) {
+        int n = 0;
+        for (const auto& e : h.audio.effects) n += e.clip.find(part) != std::string::npos;
+        return n;
+    }
+    ShellHarness h;
+};
+
+TEST_F(PopupFixture, NewPopupDropsTheOldOnesAction) {
+    int first = 0, yes = 0, no = 0;
+    mc().ShowCentreNotification("First", [&] { ++first; });
+    Popup* notification = mc().currentPopup;
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->labelTexts.size(), 1u);
+    mc().ShowChoicePopup("Second?", "Yes", "No", [&] { ++yes; }, [&] { ++no; });
+    Popup* choice = mc().currentPopup;
+    ASSERT_NE(choice, notification);
+    EXPECT_TRUE(notification->isClosing);
+    ASSERT_EQ(choice->labelTexts.size(), 3u);
+    EXPECT_EQ(choice->labelTexts[0]->Text(), "Second?");
+    EXPECT_EQ(choice->labelTexts[1]->Text(), "No");
+    EXPECT_EQ(choice->labelTexts[2]->Text(), "Yes");
+    notification->buttonTrue->Click();  // the fading notification ignores presses
+    choice->buttonTrue->Click();
+    choice->buttonTrue->Click();  // closing: ignored
+    choice->buttonFalse->Click();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(mc().currentPopup, nullptr);
+    EXPECT_EQ(Sounds("Info PopUp Open"), 2);
+    EXPECT_EQ(Sounds("Info PopUp Close"), 1);
+    EXPECT_EQ(Sounds("PressButton"), 1);
+    // Both popups fade out and are gone.
+    h.RunUntil(1.0);
+    EXPECT_TRUE(mc().GetNode()->GetComponentsInChildren<Popup>(true).empty());
+}
+
+TEST_F(PopupFixture, ChoiceWithoutFalseActionOnlyCloses) {
+    int yes = 0;
+    mc().ShowChoicePopup("Sure?", "Yes", "No", [&] { ++yes; }, nullptr);
+    mc().currentPopup->buttonFalse->Click();
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(mc().currentPopup, nullptr);
+    EXPECT_EQ(Sounds("Info PopUp Close"), 1);
+    EXPECT_EQ(Sounds("PressButton"), 1);
+}
+
+TEST_F(PopupFixture, ChainOfPopups) {
+    std::vector<int> order;
+    mc().ShowChoicePopup("One", "Next", "Stop", [&] {
+        order.push_back(1);
+        mc().ShowChoicePopup("Two", "Next", "Stop", [&] {
+            order.push_back(2);
+            mc().ShowCentreNotification("Three", [&] { order.push_back(3); });
+        }, nullptr);
+    }, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Popup* p = mc().currentPopup;
+        ASSERT_TRUE(p) << i;
+        EXPECT_FALSE(p->isClosing);
+        p->buttonTrue->Click();
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(mc().currentPopup, nullptr);
+}
+
+TEST_F(PopupFixture, LongTextShrinksToItsFloor) {
+    std::string shortText = "Short.";
+    mc().ShowCentreNotification(shortText, nullptr);
+    EXPECT_EQ(mc().currentPopup->BodyFontSize(), Popup::PopupFontSize);
+    EXPECT_EQ(mc().currentPopup->mainFrame->RectSize().x, 1400.0f) << "a text that fits keeps the template's width";
+
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "A rather long line of popup text that keeps going. ";
+    mc().ShowCentreNotification(longText, nullptr);
+    Popup* p = mc().currentPopup;
+    EXPECT_EQ(p->mainFrame->RectSize().x, Popup::PopupMaxWidth) << "widened to at most 3000 units";
+    EXPECT_LE(p->BodyFontSize(), Popup::PopupMinFontSize);
+    EXPECT_GT(p->BodyFontSize(), Popup::PopupMinFontSize - 2) << "stops at the floor";
+    EXPECT_GT(p->mainFrame->RectSize().y, 2160.0f - Popup::PopupScreenMargin) << "still too tall: the floor wins";
+
+    std::string medium;
+    for (int i = 0; i < 40; ++i) medium += "Some more words for the popup body. ";
+    mc().ShowCentreNotification(medium, nullptr, true);
+    p = mc().currentPopup;
+    EXPECT_LE(p->mainFrame->RectSize().y, 2160.0f - Popup::PopupScreenMargin);
+    EXPECT_GT(p->BodyFontSize(), Popup::PopupMinFontSize);
+}
+
+}  // namespace
+}  // namespace fb
