@@ -10,10 +10,12 @@ namespace fb {
 
 namespace {
 
-// A run's JSON. Until the run lists its saved fields, its plain fields are written by hand.
+// A run's JSON: the run's own saved form when it has one; until then its plain fields.
 template <class R>
 json::Json RunToJson(R& run) {
-    if constexpr (json::HasFields<R>) {
+    if constexpr (requires { run.WriteJson(); }) {
+        return run.WriteJson();
+    } else if constexpr (json::HasFields<R>) {
         return json::ToJson(run);
     } else {
         json::Json j = json::Json::object();
@@ -33,7 +35,11 @@ json::Json RunToJson(R& run) {
 
 template <class R>
 void RunFromJson(const json::Json& j, R& run, json::ReadStatus& st, const std::string& path) {
-    if constexpr (json::HasFields<R>) {
+    if constexpr (requires { run.ReadJson(j); }) {
+        if (!j.is_object()) return st.Fail(path, "expected an object");
+        json::ReadStatus own = run.ReadJson(j);
+        if (!own.ok) st.Fail(path, own.error);
+    } else if constexpr (json::HasFields<R>) {
         json::Decode(j, run, st, path);
     } else {
         if (!j.is_object()) return st.Fail(path, "expected an object");

@@ -188,6 +188,11 @@ void MenuControl::ApplySettingsAtStartUp() {
     // work. Either way no sound plays while they are applied.
     bool wasSuppressed = sound.Suppressed();
     sound.SetSuppressed(true);
+    if (settingsLoader) {
+        settingsLoader();
+        sound.SetSuppressed(wasSuppressed);
+        return;
+    }
     auto& audio = engine::Audio::Main();
     audio.SetListenerVolume(settings.masterVolume);
     audio.SetGroupDecibels(engine::Audio::kEffectsGroup, Settings::EffectsDecibels(settings.sfxVol));

@@ -108,6 +108,17 @@ TEST(StartUp, BlockerAndRegistry) {
     EXPECT_EQ(mc.GetMenu<NoSuchScreen>(), nullptr);
     EXPECT_TRUE(log.Contains("No screen registered"));
     EXPECT_EQ(mc.GetMenu<BasicMenu>(), mc.menues.front()) << "a base class finds the first screen";
+
+    // Indexes read from a save are clamped before use.
+    EXPECT_EQ(mc.GetColorForFaction(static_cast<Faction>(99)), mc.factionColors.back());
+    EXPECT_EQ(mc.GetColorForFaction(static_cast<Faction>(-1)), mc.factionColors.front());
+    log.Clear();
+    mc.LogEvent("ShowSettingsMenu");
+    mc.testMode = true;
+    mc.LogEvent("ShowCollectionMenu");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"ShowSettingsMenu"}) << "test mode silences LogEvent";
+    EXPECT_EQ(mc.GetSpriteByName("NoSuchPicture"), nullptr);
+    EXPECT_TRUE(log.Contains("Cannot find sprite: Images/NoSuchPicture"));
 }
 
 TEST(StartUp, SwitchRunDataTypeAndDecks) {
