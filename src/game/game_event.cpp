@@ -7,6 +7,7 @@
 #include "game/battle.h"
 #include "game/dice.h"
 #include "game/fort.h"
+#include "game/game_events.h"
 #include "game/interfaces.h"
 #include "game/modifier_order.h"
 #include "game/player.h"
@@ -101,6 +102,11 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
 
 void Battle::BroadCastGameEvent(const GameEventPtr& gameEvent) {
     if (!gameEvent) return;
+    // One end per battle: a later end (a surrender after the battle was decided) adds nothing.
+    if (dynamic_cast<GameEventGameEnded*>(gameEvent.get())) {
+        for (const auto& logged : gameEvents)
+            if (dynamic_cast<GameEventGameEnded*>(logged.get())) return;
+    }
     if (eventDepth >= kMaxEventDepth) {
         engine::LogError("Event chain deeper than " + std::to_string(kMaxEventDepth) + ": " +
                          gameEvent->GetClassName() + " dropped");
@@ -122,6 +128,12 @@ void GameEvent::BroadCastGameEvent() {
         engine::LogWarning(GetClassName() + " raised outside a battle; ignored");
         return;
     }
+    // A snapshot's cached modifier lists never serve an event raised inside it.
+    struct CacheGuard {
+        detail::SnapshotModifiers* saved = detail::CurrentSnapshotModifiers();
+        CacheGuard() { detail::CurrentSnapshotModifiers() = nullptr; }
+        ~CacheGuard() { detail::CurrentSnapshotModifiers() = saved; }
+    } cacheGuard;
     BeforeBroadCast();
     currentPhase = battle->currentPhase;
     currentStep = battle->currentStep;

@@ -71,6 +71,23 @@ ModifierList<I> ActiveModifiers(const Battle& battle) {
     return detail::OrderModifiers<I>(battle.GetAllActiveCards());
 }
 
+// Calls f(I&) for each active card of `battle` offering I, in modifier order. The list is fixed
+// when the fold starts.
+template <class I, class F>
+void ForEachActiveModifier(const Battle& battle, F&& f) {
+    if (const auto* s = detail::CurrentSnapshotModifiers(); s && s->battle == &battle) {
+        const ModifierList<I>* cached = nullptr;
+        if constexpr (std::is_same_v<I, ICostModifier>) cached = &s->cost;
+        if constexpr (std::is_same_v<I, IPowerModifier>) cached = &s->power;
+        if constexpr (std::is_same_v<I, IMaxHitPointsModifier>) cached = &s->maxHitPoints;
+        if (cached) {
+            for (const auto& m : *cached) f(*m.hook);
+            return;
+        }
+    }
+    for (const auto& m : detail::OrderModifiers<I>(battle.GetAllActiveCards())) f(*m.hook);
+}
+
 // The card's own attached, not removed related cards offering I, in modifier order.
 template <class I>
 ModifierList<I> OwnModifiers(const Card& card) {

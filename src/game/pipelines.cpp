@@ -58,7 +58,7 @@ int Card::GetCost(const TargetPtr& target) {
     int value = GetInitialCost();
     if (!runData) return std::max(value, 0);
     if (InBattle(runData)) {
-        for (const auto& m : ActiveModifiers<ICostModifier>(*GetBattle())) value = m.hook->ModifyCost(this, value);
+        ForEachActiveModifier<ICostModifier>(*GetBattle(), [&](ICostModifier& m) { value = m.ModifyCost(this, value); });
     } else {
         for (const auto& m : OwnModifiers<ICostModifier>(*this)) value = m.hook->ModifyCost(this, value);
     }
@@ -103,7 +103,7 @@ int Unit::GetPower(const TargetPtr& target) {
     if (!runData) return std::max(t->amount, 0);
     if (InBattle(runData)) {
         if (GetAumentingDice()) t->amount = AddSat(t->amount, 1);
-        for (const auto& m : ActiveModifiers<IPowerModifier>(*GetBattle())) t->amount = m.hook->ModifyPower(this, t);
+        ForEachActiveModifier<IPowerModifier>(*GetBattle(), [&](IPowerModifier& m) { t->amount = m.ModifyPower(this, t); });
     } else {
         for (const auto& m : OwnModifiers<IPowerModifier>(*this)) t->amount = m.hook->ModifyPower(this, t);
     }
@@ -115,8 +115,8 @@ int Unit::GetInitialHP() {
     if (!runData) return std::max(value, 0);
     if (InBattle(runData)) {
         if (GetAumentingDice()) value = AddSat(value, 1);
-        for (const auto& m : ActiveModifiers<IMaxHitPointsModifier>(*GetBattle()))
-            value = m.hook->ModifyMaxHitPoints(this, value);
+        ForEachActiveModifier<IMaxHitPointsModifier>(
+            *GetBattle(), [&](IMaxHitPointsModifier& m) { value = m.ModifyMaxHitPoints(this, value); });
     } else {
         for (const auto& m : OwnModifiers<IMaxHitPointsModifier>(*this)) value = m.hook->ModifyMaxHitPoints(this, value);
     }
@@ -131,7 +131,8 @@ int Unit::GetHP(bool noAura) {
 int Fort::GetInitialHP() {
     int value = initialHP;
     if (Battle* battle = GetBattle())
-        for (const auto& m : ActiveModifiers<IMaxHitPointsModifier>(*battle)) value = m.hook->ModifyMaxHitPoints(this, value);
+        ForEachActiveModifier<IMaxHitPointsModifier>(
+            *battle, [&](IMaxHitPointsModifier& m) { value = m.ModifyMaxHitPoints(this, value); });
     return value;
 }
 

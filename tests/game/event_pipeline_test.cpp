@@ -105,6 +105,18 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     EXPECT_TRUE((*json::Parse(*chosen->gameEventDataString))["saveIDsToKeep"].is_null());
 }
 
+TEST(EventPipeline, ABattleEndsOnce) {
+    TestBattle t;
+    auto first = std::make_shared<GameEventGameEnded>();
+    first->winningPlayerIndex = 0;
+    t.battle->BroadCastGameEvent(first);
+    auto surrender = std::make_shared<GameEventGameEnded>();
+    surrender->winningPlayerIndex = 1;
+    t.battle->BroadCastGameEvent(surrender);
+    ASSERT_EQ(t.LogSize(), 1u);
+    EXPECT_EQ(t.battle->gameEvents[0], first);
+}
+
 TEST(EventPipeline, AnEventOutsideABattleIsIgnoredWithALogLine) {
     engine::LogCapture log;
     RunData run;
