@@ -128,7 +128,7 @@ TargetList Unit::GetValidSummonTargets(bool forAI) {
 // ---- lane queries ---------------------------------------------------------------------------
 
 std::shared_ptr<Dice> Unit::GetAumentingDice() {
-    if (!player) return nullptr;
+    if (!player || saveID <= 0) return nullptr;  // 0 and -1 name no unit
     for (auto& d : player->GetDice())
         if (d->augmentedUnitSaveID == saveID) return d;
     return nullptr;
