@@ -240,5 +240,33 @@ TEST(Player, ASpellResolvesInLimboAndEndsLastInTheDiscardPile) {
     EXPECT_EQ(t.Last<GameEventAfterSpellCast>()->target, target);
 }
 
+TEST(Player, AWarcryRunsBetweenItsEventsAndACardWithoutOneDoesNothing) {
+    TestBattle t;
+    auto warcry = t.MakeUnit(t.p0, 0, 0);
+    auto crier = t.Put(t.p0, std::make_shared<TestWarcryUnit>(), CardLocation::Board, 1, 0);
+    auto target = std::make_shared<Target>();
+    t.p0->PlayWarcryForCard(crier, target);
+    EXPECT_EQ(crier->performed, TargetList{target});
+    EXPECT_EQ(t.EventNames(), (std::vector<std::string>{"GameEventUnitBeforeWarcry", "GameEventUnitAfterWarcry"}));
+    engine::LogCapture log;
+    t.p0->PlayWarcryForCard(warcry, target);
+    t.p0->PlayWarcryForCard(nullptr, target);
+    EXPECT_EQ(t.LogSize(), 2u);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    // In the warcry step its targets are the warcry's.
+    t.battle->currentStep = GameStep::WarcryTrigger;
+    EXPECT_EQ(crier->GetTargets(true).size(), 1u);
+}
+
+TEST(Player, ASprungTrapIsAnnouncedThenDiscarded) {
+    TestBattle t;
+    auto trap = t.Put(t.p0, std::make_shared<TestTrapSpell>(), CardLocation::Traps, 1);
+    t.InPile(t.p0);
+    trap->TriggerThisTrapAndDiscard();
+    EXPECT_EQ(t.EventNames(), (std::vector<std::string>{"GameEventCardTrapTriggered", "GameEventCardDiscarded"}));
+    EXPECT_EQ(t.Last<GameEventCardDiscarded>()->sourceCardSaveID, trap->saveID);
+    EXPECT_EQ(t.p0->cards.back(), trap);
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -49,6 +49,15 @@ public:
     }
 };
 
+class TestWarcryUnit : public Unit, public IWarcry {
+    FB_CLASS(TestWarcryUnit)
+public:
+    std::vector<TargetPtr> performed;
+    bool RequiresWarcryTarget() override { return true; }
+    TargetList GetValidWarcryTargets(bool) override { return {std::make_shared<Target>()}; }
+    void PerformWarcry(const TargetPtr& target) override { performed.push_back(target); }
+};
+
 class TestTrapSpell : public Spell, public ITrap {
     FB_CLASS(TestTrapSpell)
 };
