@@ -6,10 +6,13 @@
 #include "game/battle.h"
 #include "game/clamp.h"
 #include "game/dice.h"
+#include "game/fort.h"
 #include "game/game_events.h"
+#include "game/interfaces.h"
 #include "game/player.h"
 #include "game/registry.h"
 #include "game/run_data.h"
+#include "game/spell.h"
 #include "game/text_tokens.h"
 #include "game/unit.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 // The die on `card` when it is a unit carrying one.
 std::shared_ptr<Dice> DieOn(Card* card) {
-    auto* unit = dynamic_cast<Unit*>(card);
+    Unit* unit = card ? card->Kinds().unit : nullptr;
     return unit ? unit->GetAumentingDice() : nullptr;
 }
 
@@ -29,6 +32,33 @@ std::function<CardList()>& AllCardsProvider() {
 }
 
 }  // namespace
+
+void Card::FindKinds() const {
+    Card* self = const_cast<Card*>(this);
+    kinds_.unit = dynamic_cast<Unit*>(self);
+    kinds_.spell = dynamic_cast<Spell*>(self);
+    kinds_.dice = dynamic_cast<Dice*>(self);
+    kinds_.fort = dynamic_cast<Fort*>(self);
+    kinds_.related = dynamic_cast<RelatedCard*>(self);
+    kinds_.effect = dynamic_cast<Effect*>(self);
+    kinds_.warcry = dynamic_cast<IWarcry*>(self);
+    kinds_.fortBreak = dynamic_cast<IFortBreak*>(self);
+    kinds_.trap = dynamic_cast<ITrap*>(self);
+    kinds_.listener = dynamic_cast<IGameEventOccurred*>(self);
+    kinds_.cost = dynamic_cast<ICostModifier*>(self);
+    kinds_.trapCost = dynamic_cast<ITrapCostModifier*>(self);
+    kinds_.damage = dynamic_cast<IDamageModifier*>(self);
+    kinds_.power = dynamic_cast<IPowerModifier*>(self);
+    kinds_.maxHitPoints = dynamic_cast<IMaxHitPointsModifier*>(self);
+    kinds_.setOverride = dynamic_cast<ISetModifierOverride*>(self);
+    kinds_.preventTargeting = dynamic_cast<IPreventTargeting*>(self);
+    kinds_.preventBlock = dynamic_cast<IPreventBlock*>(self);
+    kinds_.preventAttack = dynamic_cast<IPreventAttack*>(self);
+    kinds_.mustBeBlocked = dynamic_cast<IMustBeBlocked*>(self);
+    kinds_.canPlay = dynamic_cast<ICanPlayCardModifier*>(self);
+    kinds_.preventEndTurn = dynamic_cast<IPreventEndTurn*>(self);
+    kindsKnown_ = true;
+}
 
 Battle* Card::GetBattle() const { return runData ? runData->battle.get() : nullptr; }
 
@@ -45,7 +75,7 @@ bool Card::CanAffordCost(const TargetPtr& target) {
 
 CardPtr Card::DrawCard(Card* sourceCard, bool isTurnAutoDrawn) {
     Card* source = sourceCard ? sourceCard : this;
-    if (auto* unit = dynamic_cast<Unit*>(this)) {
+    if (Unit* unit = Kinds().unit) {
         if (auto die = unit->GetAumentingDice()) die->ChangeLocation(source, CardLocation::Limbo, false);
         unit->ResetUnit();
     }
@@ -63,7 +93,7 @@ CardPtr Card::DrawCard(Card* sourceCard, bool isTurnAutoDrawn) {
 }
 
 void Card::DiscardCard(Card* sourceCard) {
-    if (auto* unit = dynamic_cast<Unit*>(this)) {
+    if (Unit* unit = Kinds().unit) {
         if (auto die = unit->GetAumentingDice()) die->ChangeLocation(sourceCard, CardLocation::Limbo, false);
         unit->ResetUnit();
     }

@@ -21,12 +21,59 @@ namespace fb {
 
 class Player;
 class Battle;
+class Unit;
+class Spell;
+class Dice;
+class Fort;
+struct IWarcry;
+struct IFortBreak;
+struct ITrap;
+struct IGameEventOccurred;
+struct ICostModifier;
+struct ITrapCostModifier;
+struct IDamageModifier;
+struct IPowerModifier;
+struct IMaxHitPointsModifier;
+struct ISetModifierOverride;
+struct IPreventTargeting;
+struct IPreventBlock;
+struct IPreventAttack;
+struct IMustBeBlocked;
+struct ICanPlayCardModifier;
+struct IPreventEndTurn;
 class GameEvent;
 class Effect;
 class RelatedCard;
 class Card;
 
 using CardPtr = std::shared_ptr<Card>;
+
+// What a card is: its kind and the rule interfaces it offers, found once per card (a card's class
+// never changes) so that the pipelines and the event delivery need no dynamic_cast per query.
+struct CardKinds {
+    Unit* unit = nullptr;
+    Spell* spell = nullptr;
+    Dice* dice = nullptr;
+    Fort* fort = nullptr;
+    RelatedCard* related = nullptr;
+    Effect* effect = nullptr;
+    IWarcry* warcry = nullptr;
+    IFortBreak* fortBreak = nullptr;
+    ITrap* trap = nullptr;
+    IGameEventOccurred* listener = nullptr;
+    ICostModifier* cost = nullptr;
+    ITrapCostModifier* trapCost = nullptr;
+    IDamageModifier* damage = nullptr;
+    IPowerModifier* power = nullptr;
+    IMaxHitPointsModifier* maxHitPoints = nullptr;
+    ISetModifierOverride* setOverride = nullptr;
+    IPreventTargeting* preventTargeting = nullptr;
+    IPreventBlock* preventBlock = nullptr;
+    IPreventAttack* preventAttack = nullptr;
+    IMustBeBlocked* mustBeBlocked = nullptr;
+    ICanPlayCardModifier* canPlay = nullptr;
+    IPreventEndTurn* preventEndTurn = nullptr;
+};
 using CardList = std::vector<CardPtr>;
 
 class Card : public GameItem, public std::enable_shared_from_this<Card> {
@@ -127,6 +174,11 @@ public:
 
     // ---- helpers ----
     CardPtr SharedFromThis() { return weak_from_this().lock(); }
+    // The card's kind and interfaces (computed on first use, never during construction).
+    const CardKinds& Kinds() const {
+        if (!kindsKnown_) FindKinds();
+        return kinds_;
+    }
     // The battle of this card's run, or null.
     Battle* GetBattle() const;
     // Raises an event through the battle of this card's run (does nothing without a battle).
@@ -140,6 +192,11 @@ public:
         if (!target) return nullptr;
         return std::dynamic_pointer_cast<T>(target->GetDefenderCard(runData));
     }
+
+private:
+    void FindKinds() const;
+    mutable CardKinds kinds_;
+    mutable bool kindsKnown_ = false;
 };
 
 class RelatedCard : public Card {

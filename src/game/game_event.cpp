@@ -44,17 +44,18 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
         e.costStats.push_back(card->GetCost(nullptr));
         e.initialCostStats.push_back(card->GetInitialCost());
         e.cardLocationValues.push_back(card->cardLocation);
-        if (auto* unit = dynamic_cast<Unit*>(card.get())) {
+        const CardKinds& kinds = card->Kinds();
+        if (Unit* unit = kinds.unit) {
             e.powerStats.push_back(unit->GetPower(nullptr));
             e.initialPowerStats.push_back(unit->GetInitialPower());
             e.hpStats.push_back(unit->GetHP());
             e.baseHPStats.push_back(unit->initialHP);
-        } else if (auto* fort = dynamic_cast<Fort*>(card.get())) {
+        } else if (Fort* fort = kinds.fort) {
             e.powerStats.push_back(0);
             e.initialPowerStats.push_back(0);
             e.hpStats.push_back(fort->GetHP());
             e.baseHPStats.push_back(fort->initialHP);
-        } else if (auto* die = dynamic_cast<Dice*>(card.get())) {
+        } else if (Dice* die = kinds.dice) {
             e.powerStats.push_back(0);
             e.initialPowerStats.push_back(0);
             e.hpStats.push_back(die->currentNumber);
@@ -145,7 +146,7 @@ void GameEvent::BroadCastGameEvent() {
 
     const CardList listeners = battle->GetAllActiveCards();
     for (const CardPtr& card : listeners)
-        if (auto* listener = dynamic_cast<IGameEventOccurred*>(card.get())) listener->GameEventOccured(self);
+        if (IGameEventOccurred* listener = card->Kinds().listener) listener->GameEventOccured(self);
 
     UIEventGameEventCreated message;
     message.gameEvent = self;

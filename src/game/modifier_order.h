@@ -24,6 +24,23 @@ using ModifierList = std::vector<Modifier<I>>;
 
 namespace detail {
 
+template <class I>
+I* HookOf(Card& c, const CardKinds& k) {
+    if constexpr (std::is_same_v<I, ICostModifier>) return k.cost;
+    else if constexpr (std::is_same_v<I, ITrapCostModifier>) return k.trapCost;
+    else if constexpr (std::is_same_v<I, IDamageModifier>) return k.damage;
+    else if constexpr (std::is_same_v<I, IPowerModifier>) return k.power;
+    else if constexpr (std::is_same_v<I, IMaxHitPointsModifier>) return k.maxHitPoints;
+    else if constexpr (std::is_same_v<I, IPreventTargeting>) return k.preventTargeting;
+    else if constexpr (std::is_same_v<I, IPreventBlock>) return k.preventBlock;
+    else if constexpr (std::is_same_v<I, IPreventAttack>) return k.preventAttack;
+    else if constexpr (std::is_same_v<I, IMustBeBlocked>) return k.mustBeBlocked;
+    else if constexpr (std::is_same_v<I, ICanPlayCardModifier>) return k.canPlay;
+    else if constexpr (std::is_same_v<I, IPreventEndTurn>) return k.preventEndTurn;
+    else if constexpr (std::is_same_v<I, IGameEventOccurred>) return k.listener;
+    else return dynamic_cast<I*>(&c);
+}
+
 template <class I, class List>
 ModifierList<I> OrderModifiers(const List& cards) {
     struct Entry {
@@ -34,9 +51,10 @@ ModifierList<I> OrderModifiers(const List& cards) {
     std::vector<Entry> entries;
     for (const auto& c : cards) {
         if (!c) continue;
-        I* hook = dynamic_cast<I*>(c.get());
+        const CardKinds& kinds = c->Kinds();
+        I* hook = HookOf<I>(*c, kinds);
         if (!hook) continue;
-        entries.push_back({{c, hook}, dynamic_cast<ISetModifierOverride*>(c.get()) != nullptr, c->LastUpdateIndex()});
+        entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.isOverride != b.isOverride) return !a.isOverride;
@@ -55,6 +73,7 @@ struct SnapshotModifiers {
     ModifierList<ICostModifier> cost;
     ModifierList<IPowerModifier> power;
     ModifierList<IMaxHitPointsModifier> maxHitPoints;
+    bool inBattle = false;
 };
 SnapshotModifiers*& CurrentSnapshotModifiers();
 

@@ -27,6 +27,7 @@ SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(d
     lists_.cost = detail::OrderModifiers<ICostModifier>(active);
     lists_.power = detail::OrderModifiers<IPowerModifier>(active);
     lists_.maxHitPoints = detail::OrderModifiers<IMaxHitPointsModifier>(active);
+    lists_.inBattle = battle.runData && battle.runData->IsInBattle();
     detail::CurrentSnapshotModifiers() = &lists_;
 }
 
@@ -34,7 +35,11 @@ SnapshotModifierScope::~SnapshotModifierScope() { detail::CurrentSnapshotModifie
 
 namespace {
 
-bool InBattle(const RunData* runData) { return runData && runData->IsInBattle(); }
+bool InBattle(const RunData* runData) {
+    if (!runData) return false;
+    if (const auto* s = detail::CurrentSnapshotModifiers(); s && s->battle == runData->battle.get()) return s->inBattle;
+    return runData->IsInBattle();
+}
 
 }  // namespace
 
@@ -42,7 +47,7 @@ bool InBattle(const RunData* runData) { return runData && runData->IsInBattle();
 
 int Card::GetCost(const TargetPtr& target) {
     bool settingTrap = false;
-    if (target && dynamic_cast<ITrap*>(this)) {
+    if (target && Kinds().trap) {
         if (target->cardLocation == CardLocation::Traps) {
             settingTrap = true;
         } else if (auto named = target->GetDefenderCard(runData); named && named->cardLocation == CardLocation::Traps) {
@@ -76,7 +81,7 @@ TargetList Card::GetTargets(bool forAI) {
     TargetList candidates = GetOverridableTargets(forAI);
     Battle* battle = GetBattle();
     if (!battle) return candidates;
-    if (dynamic_cast<ITrap*>(this) && battle->currentStep == GameStep::Main) {
+    if (Kinds().trap && battle->currentStep == GameStep::Main) {
         if (cardLocation == CardLocation::Traps) return {};
         if (cardLocation != CardLocation::Board && player) {
             for (auto& t : player->GetAllTargets())

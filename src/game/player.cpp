@@ -78,7 +78,7 @@ std::vector<std::shared_ptr<Fort>> Player::GetForts() const {
     std::vector<std::shared_ptr<Fort>> out;
     for (const auto& c : cards)
         if (c && c->cardLocation != CardLocation::RemovedFromGame)
-            if (auto f = std::dynamic_pointer_cast<Fort>(c)) out.push_back(std::move(f));
+            if (Fort* f = c->Kinds().fort) out.emplace_back(c, f);
     return out;
 }
 
@@ -86,7 +86,7 @@ std::vector<std::shared_ptr<Dice>> Player::GetDice() const {
     std::vector<std::shared_ptr<Dice>> out;
     for (const auto& c : cards)
         if (c && c->cardLocation != CardLocation::RemovedFromGame)
-            if (auto d = std::dynamic_pointer_cast<Dice>(c)) out.push_back(std::move(d));
+            if (Dice* d = c->Kinds().dice) out.emplace_back(c, d);
     return out;
 }
 
@@ -94,7 +94,7 @@ std::vector<std::shared_ptr<Unit>> Player::GetBoardUnits() const {
     std::vector<std::shared_ptr<Unit>> out;
     for (const auto& c : cards)
         if (c && c->cardLocation == CardLocation::Board)
-            if (auto u = std::dynamic_pointer_cast<Unit>(c)) out.push_back(std::move(u));
+            if (Unit* u = c->Kinds().unit) out.emplace_back(c, u);
     return out;
 }
 

@@ -129,8 +129,10 @@ TargetList Unit::GetValidSummonTargets(bool forAI) {
 
 std::shared_ptr<Dice> Unit::GetAumentingDice() {
     if (!player || saveID <= 0) return nullptr;  // 0 and -1 name no unit
-    for (auto& d : player->GetDice())
-        if (d->augmentedUnitSaveID == saveID) return d;
+    for (const CardPtr& c : player->cards) {
+        if (!c || c->cardLocation == CardLocation::RemovedFromGame) continue;
+        if (Dice* d = c->Kinds().dice; d && d->augmentedUnitSaveID == saveID) return std::shared_ptr<Dice>(c, d);
+    }
     return nullptr;
 }
 
