@@ -20,16 +20,31 @@ namespace {
 
 using namespace fb;
 
-class BenchUnit : public Unit, public IGameEventOccurred, public IPowerModifier {
+// Every card listens to events, as most catalogue cards do; a few change power or cost.
+class BenchUnit : public Unit, public IGameEventOccurred {
     FB_CLASS(BenchUnit)
 public:
     int heard = 0;
-    void GameEventOccured(const std::shared_ptr<GameEvent>&) override { ++heard; }
-    int ModifyPower(Unit* u, const TargetPtr& t) override { return u == this ? t->amount + 1 : t->amount; }
+    void GameEventOccured(const std::shared_ptr<GameEvent>& e) override {
+        if (e->currentStep == GameStep::Main && cardLocation == CardLocation::Board) ++heard;
+    }
 };
 
-class BenchSpell : public Spell, public ICostModifier {
+class BenchAuraUnit : public BenchUnit, public IPowerModifier {
+    FB_CLASS(BenchAuraUnit)
+public:
+    int ModifyPower(Unit* u, const TargetPtr& t) override { return u->player == player ? t->amount + 1 : t->amount; }
+};
+
+class BenchSpell : public Spell, public IGameEventOccurred {
     FB_CLASS(BenchSpell)
+public:
+    int heard = 0;
+    void GameEventOccured(const std::shared_ptr<GameEvent>&) override { ++heard; }
+};
+
+class BenchCostSpell : public BenchSpell, public ICostModifier {
+    FB_CLASS(BenchCostSpell)
 public:
     int ModifyCost(Card* c, int v) override { return c == this ? v - 1 : v; }
 };
@@ -61,7 +76,11 @@ struct Fixture {
             }
             // 84 more: 6 on the board, 7 in hand, the rest in the piles.
             for (int n = 0; n < 84; ++n) {
-                CardPtr c = n % 3 == 0 ? CardPtr(std::make_shared<BenchSpell>()) : CardPtr(std::make_shared<BenchUnit>());
+                CardPtr c;
+                if (n % 3 == 0)
+                    c = n % 12 == 0 ? CardPtr(std::make_shared<BenchCostSpell>()) : CardPtr(std::make_shared<BenchSpell>());
+                else
+                    c = n % 8 == 1 ? CardPtr(std::make_shared<BenchAuraUnit>()) : CardPtr(std::make_shared<BenchUnit>());
                 p->AddCard(c, true);
                 if (n < 6 && dynamic_cast<Unit*>(c.get())) {
                     c->cardLocation = CardLocation::Board;

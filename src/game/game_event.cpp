@@ -166,7 +166,12 @@ json::Json GameEvent::ToJson() {
 
 std::string GameEvent::SaveToString() {
     BeforeSerialise();
-    return json::Dump(ToJson());
+    std::string out;
+    out.reserve(1024);
+    JsonTextWriter w(out);
+    WriteFieldsText(w);
+    w.Finish();
+    return out;
 }
 
 bool GameEvent::ReadFromString(const std::string& text) {

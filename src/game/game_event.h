@@ -77,6 +77,7 @@ public:
 
     virtual std::string GetClassName() const { return "GameEvent"; }
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
+    virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
 
     // ---- virtual operations, in slot order (all empty) ----

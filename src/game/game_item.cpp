@@ -15,7 +15,13 @@ json::Json GameItem::ToJson() {
     return out;
 }
 
-std::string GameItem::SaveToString() { return json::Dump(ToJson()); }
+std::string GameItem::SaveToString() {
+    std::string out;
+    JsonTextWriter w(out);
+    WriteFieldsText(w);
+    w.Finish();
+    return out;
+}
 
 bool GameItem::ReadFromString(const std::string& text) {
     std::string error;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/json.h"
+#include "game/json_text.h"
 
 namespace fb {
 
@@ -25,6 +26,7 @@ public:                                                                  \
 #define FB_SAVED_FIELDS()                                                              \
 public:                                                                                \
     void WriteFields(::fb::json::JsonWriter& w) override { this->Fields(w); }          \
+    void WriteFieldsText(::fb::JsonTextWriter& w) override { this->Fields(w); }        \
     void ReadFields(::fb::json::JsonReader& r) override { this->Fields(r); }
 
 class GameItem {
@@ -60,10 +62,12 @@ public:
 
     // Polymorphic saved form: the JSON of the object's saved fields (base first).
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
+    virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
     json::Json ToJson();
     // Reads the saved fields from JSON text; false (and a log line) when the text is unreadable.
     bool ReadFromString(const std::string& text);
+    // The JSON text of the saved fields (the same text as json::Dump(ToJson())).
     std::string SaveToString();
 };
 

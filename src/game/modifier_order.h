@@ -74,6 +74,8 @@ struct SnapshotModifiers {
     ModifierList<IPowerModifier> power;
     ModifierList<IMaxHitPointsModifier> maxHitPoints;
     bool inBattle = false;
+    // (owner, augmentedUnitSaveID) of every die not removed from the game
+    std::vector<std::pair<const Player*, int32_t>> dieCarriers;
 };
 SnapshotModifiers*& CurrentSnapshotModifiers();
 
@@ -89,6 +91,10 @@ ModifierList<I> ActiveModifiers(const Battle& battle) {
     }
     return detail::OrderModifiers<I>(battle.GetAllActiveCards());
 }
+
+// Whether a die lies on `unit` (Unit::GetAumentingDice finds one), answered from the snapshot's
+// list of dice while a snapshot is taken.
+bool HasAugmentingDie(Unit& unit);
 
 // Calls f(I&) for each active card of `battle` offering I, in modifier order. The list is fixed
 // when the fold starts.

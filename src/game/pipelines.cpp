@@ -28,10 +28,20 @@ SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(d
     lists_.power = detail::OrderModifiers<IPowerModifier>(active);
     lists_.maxHitPoints = detail::OrderModifiers<IMaxHitPointsModifier>(active);
     lists_.inBattle = battle.runData && battle.runData->IsInBattle();
+    for (const auto& die : battle.GetAllDice()) lists_.dieCarriers.emplace_back(die->player, die->augmentedUnitSaveID);
     detail::CurrentSnapshotModifiers() = &lists_;
 }
 
 SnapshotModifierScope::~SnapshotModifierScope() { detail::CurrentSnapshotModifiers() = previous_; }
+
+bool HasAugmentingDie(Unit& unit) {
+    const auto* s = detail::CurrentSnapshotModifiers();
+    if (!s || !unit.runData || s->battle != unit.runData->battle.get()) return unit.GetAumentingDice() != nullptr;
+    if (!unit.player || unit.saveID <= 0) return false;
+    for (const auto& [owner, carried] : s->dieCarriers)
+        if (owner == unit.player && carried == unit.saveID) return true;
+    return false;
+}
 
 namespace {
 
@@ -107,7 +117,7 @@ int Unit::GetPower(const TargetPtr& target) {
     t->amount = GetInitialPower();
     if (!runData) return std::max(t->amount, 0);
     if (InBattle(runData)) {
-        if (GetAumentingDice()) t->amount = AddSat(t->amount, 1);
+        if (HasAugmentingDie(*this)) t->amount = AddSat(t->amount, 1);
         ForEachActiveModifier<IPowerModifier>(*GetBattle(), [&](IPowerModifier& m) { t->amount = m.ModifyPower(this, t); });
     } else {
         for (const auto& m : OwnModifiers<IPowerModifier>(*this)) t->amount = m.hook->ModifyPower(this, t);
@@ -119,7 +129,7 @@ int Unit::GetInitialHP() {
     int value = initialHP;
     if (!runData) return std::max(value, 0);
     if (InBattle(runData)) {
-        if (GetAumentingDice()) value = AddSat(value, 1);
+        if (HasAugmentingDie(*this)) value = AddSat(value, 1);
         ForEachActiveModifier<IMaxHitPointsModifier>(
             *GetBattle(), [&](IMaxHitPointsModifier& m) { value = m.ModifyMaxHitPoints(this, value); });
     } else {

@@ -258,7 +258,9 @@ TEST(GameItem, SavedFieldsRoundTripInDeclaredOrder) {
     unit.missingHP = 1;
     unit.tapped = true;
     unit.relatedCardSaveIDs = {3, 4};
+    unit.className = "TestUnit \"quoted\" \u00e9";
     const std::string text = unit.SaveToString();
+    EXPECT_EQ(text, json::Dump(unit.ToJson()));
     EXPECT_LT(text.find("\"saveID\""), text.find("\"faction\""));
     EXPECT_LT(text.find("\"slotIndex\""), text.find("\"missingHP\""));
     EXPECT_EQ(text.find("player"), std::string::npos);

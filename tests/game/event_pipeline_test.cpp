@@ -99,6 +99,10 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     EXPECT_EQ(typed->target->amount, 5);
     EXPECT_EQ(back->SaveToString(), *cast->gameEventDataString);
 
+    // The fast text writer gives the text of the JSON tree.
+    EXPECT_EQ(cast->SaveToString(), json::Dump(cast->ToJson()));
+    EXPECT_EQ(action->SaveToString(), json::Dump(action->ToJson()));
+
     // The discard's kept list stays null.
     auto chosen = std::make_shared<GameEventEndOfTurnDiscardCardsChosen>();
     t.battle->BroadCastGameEvent(chosen);
