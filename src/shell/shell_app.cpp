@@ -89,7 +89,7 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     setup.terms = &Terms();
     setup.fonts = &Fonts();
     setup.audio = options.audio ? options.audio : &AudioOut();
-    setup.soundBites = LoadSoundBites(AudioFolder());
+    setup.soundBites = options.soundBites ? *options.soundBites : LoadSoundBites(AudioFolder());
     setup.gameCamera = &scene.MainCamera();
     setup.quit = std::move(quit);
 

@@ -39,6 +39,10 @@ struct ShellHarness {
         ShellOptions options;
         options.dataDir = dir.path;
         options.audio = &audio;
+        // One variant per sound, named "<Bank>/<Name>_1", so tests do not need the sound files.
+        std::vector<SoundBite> bites;
+        for (const auto& [bank, name] : GameSoundNames()) bites.push_back({bank, name, {{bank + "/" + name + "_1", 1.0f}}});
+        options.soundBites = bites;
         control = StartShellOnScene(app->GetScene(), options, [this] { ++quits; });
     }
     // Runs frames of 1/60 s until `seconds` of time have passed since start.
