@@ -8,58 +8,12 @@
 #include "cards/black/black_creatures.h"
 #include "engine/core/random.h"
 #include "game/game_events.h"
-#include "support/card_battle.h"
+#include "support/black_battle.h"
 
 namespace fb::test {
 namespace {
 
-class BlackCreatures : public CardBattle {
-protected:
-    // "victim<source" for each destruction after the mark, in order.
-    std::vector<std::string> Destroyed() const {
-        std::vector<std::string> out;
-        const auto& log = run->battle->gameEvents;
-        for (size_t i = MarkIndex(); i < log.size(); ++i)
-            if (auto* e = dynamic_cast<GameEventUnitDestroyed*>(log[i].get()))
-                out.push_back(Label(e->unitSaveID) + "<" + Label(e->sourceCardSaveID));
-        return out;
-    }
-    size_t MarkIndex() const {
-        const auto names = EventNames();
-        return run->battle->gameEvents.size() - names.size();
-    }
-    std::vector<std::string> Labels(const TargetList& list) const {
-        std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(Label(t->defenderSaveID));
-        return out;
-    }
-    int Passives(const CardPtr& card) const {
-        int n = 0;
-        const auto& log = run->battle->gameEvents;
-        for (size_t i = MarkIndex(); i < log.size(); ++i)
-            if (auto* e = dynamic_cast<GameEventUnitTriggeredPassive*>(log[i].get()))
-                n += e->unitSaveID == card->saveID;
-        return n;
-    }
-    static TargetList WarcryTargets(const std::shared_ptr<Unit>& unit, bool forAI = false) {
-        auto* warcry = dynamic_cast<IWarcry*>(unit.get());
-        return warcry ? warcry->GetValidWarcryTargets(forAI) : TargetList{};
-    }
-    // Summons a creature and runs its warcry the way a play does: at once without a target,
-    // on the entry naming `aim` with one, not at all when its list is empty.
-    std::shared_ptr<Unit> SummonWithWarcry(int p, const std::string& id, int lane, int slot = 0,
-                                           const CardPtr& aim = nullptr) {
-        auto unit = Summon(p, id, lane, slot);
-        auto* warcry = dynamic_cast<IWarcry*>(unit.get());
-        if (!warcry) return unit;
-        if (!warcry->RequiresWarcryTarget()) {
-            P(p).PlayWarcryForCard(unit, nullptr);
-        } else if (TargetPtr target = Naming(warcry->GetValidWarcryTargets(false), aim)) {
-            P(p).PlayWarcryForCard(unit, target);
-        }
-        return unit;
-    }
-};
+class BlackCreatures : public BlackBattle {};
 
 // A die of the right colour adds the card's own bonus on top of the die's +1/+1; any other
 // colour, no die, the hand, and a card outside a battle show no bonus.

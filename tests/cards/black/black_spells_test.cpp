@@ -7,28 +7,12 @@
 #include "cards/black/black_spells.h"
 #include "engine/core/log.h"
 #include "game/game_events.h"
-#include "support/card_battle.h"
+#include "support/black_battle.h"
 
 namespace fb::test {
 namespace {
 
-class BlackSpells : public CardBattle {
-protected:
-    std::vector<std::string> Labels(const TargetList& list) const {
-        std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(Label(t->defenderSaveID));
-        return out;
-    }
-    // Resolves a spell of the hand on the first entry of its target list naming `on` (or on its
-    // first target when `on` is null).
-    void Cast(const CardPtr& spell, const CardPtr& on = nullptr) {
-        TargetList targets = spell->GetTargets(false);
-        ASSERT_FALSE(targets.empty()) << spell->GetClassName() << " has no target";
-        TargetPtr target = on ? Naming(targets, on) : targets.front();
-        ASSERT_TRUE(target);
-        spell->player->ResolveSpell(std::static_pointer_cast<Spell>(spell), target);
-    }
-};
+class BlackSpells : public BlackBattle {};
 
 // BlackSpell01 cannot be cast when it would only blunt an own die.
 TEST_F(BlackSpells, BlackSpell01CastableUnlessItOnlyBluntsAnOwnDie) {
