@@ -2,6 +2,7 @@
 
 #include "cards/black/register.h"
 #include "cards/blue/register.h"
+#include "cards/card_list.h"
 #include "cards/effects/register.h"
 #include "cards/green/register.h"
 #include "cards/red/register.h"
@@ -16,6 +17,7 @@ void RegisterAllCards() {
     RegisterBlueCards();
     RegisterYellowCards();
     RegisterBlackCards();
+    RegisterCatalogue();
 }
 
 }  // namespace fb

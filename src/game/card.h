@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/enums.h"
@@ -74,7 +75,16 @@ struct CardKinds {
     ICanPlayCardModifier* canPlay = nullptr;
     IPreventEndTurn* preventEndTurn = nullptr;
 };
-using CardList = std::vector<CardPtr>;
+// A list of cards. Its static GetAllCards is the catalogue: a new list of the 150 collectible
+// cards, new objects in catalogue order; it is defined by the cards library, which also installs
+// it behind Card::GetAllCards.
+class CardList : public std::vector<CardPtr> {
+public:
+    using std::vector<CardPtr>::vector;
+    CardList() = default;
+    CardList(std::vector<CardPtr> cards) : std::vector<CardPtr>(std::move(cards)) {}
+    static CardList GetAllCards();
+};
 
 class Card : public GameItem, public std::enable_shared_from_this<Card> {
     FB_CLASS(Card)

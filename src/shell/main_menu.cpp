@@ -241,7 +241,7 @@ void MainMenu::TestButtonPressed(int index) {
     deck->collectionName = "Starting Deck";
     deck->saveID = run->GetNextSaveID();
     CardList enemy;
-    for (const CardPtr& c : Card::GetAllCards())
+    for (const CardPtr& c : CardList::GetAllCards())
         if (c && c->faction == faction) {
             deck->cardIDs.push_back(c->GetUniqueID());
             enemy.push_back(Card::GetCardByUniqueID(c->GetUniqueID()));

@@ -31,6 +31,7 @@ MenuControl::MenuControl(MenuControlSetup setup)
       quit_(std::move(setup.quit)) {
     dataControl.SetState(this);
     dataControl.SetFolder(setup.saveFolder.empty() ? engine::PlatformServices::Main().PersistentDataPath() : setup.saveFolder);
+    dataControl.SetPreferenceReset([folder = dataControl.Folder()] { engine::Preferences(folder + "/Preferences.json").DeleteAll(); });
     text.keywordTextColor = setup.keywordTextColor;
     text.SetTermSource(terms_);
     text.SetFontFallbacks(fonts_);

@@ -6,6 +6,7 @@
 #include "engine/sdl/audio_mixer.h"
 #include "engine/sdl/resources.h"
 #include "engine/sdl/text.h"
+#include "cards/register_cards.h"
 #include "shell/file_io.h"
 #include "shell/platform_adapters.h"
 #include "shell/screen_layout.h"
@@ -71,6 +72,9 @@ std::vector<std::string> DefaultFactionIcons() {
 }
 
 MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options, std::function<void()> quit) {
+    // The class registries: every card and effect (the rooms join when their library exports its
+    // registration).
+    RegisterAllCards();
     std::string assets = options.assetDir.empty() ? std::string(FB_ASSET_DIR) : options.assetDir;
     engine::TermStore::Main().LoadFolder(assets + "/lang");
     if (!options.dataDir.empty()) engine::PlatformServices::Main().SetPersistentDataPath(options.dataDir);
@@ -85,7 +89,7 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     setup.terms = &Terms();
     setup.fonts = &Fonts();
     setup.audio = options.audio ? options.audio : &AudioOut();
-    setup.soundBites = LoadSoundBites(AudioFolder());
+    setup.soundBites = options.soundBites ? *options.soundBites : LoadSoundBites(AudioFolder());
     setup.gameCamera = &scene.MainCamera();
     setup.quit = std::move(quit);
 

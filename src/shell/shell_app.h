@@ -2,7 +2,9 @@
 // The application's start-up on the platform layer: the term tables, the sounds, the fonts, the
 // interface canvas and the controller with every screen. The executable calls StartShell once
 // the App has started; the controller then runs its own start-up on the first frame.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/app.h"
 #include "shell/menu_control.h"
@@ -16,6 +18,7 @@ struct ShellOptions {
     bool installAudio = true;  // open the sound device (the null backend when headless)
     bool headless = false;
     IAudioOutput* audio = nullptr;  // none: the platform's audio
+    std::optional<std::vector<SoundBite>> soundBites;  // none: the sound files found in the assets
 };
 
 // Builds everything on the app's scene; returns the controller (owned by its scene node).

@@ -5,6 +5,7 @@
 #include "game/game_events.h"
 #include "game/player.h"
 #include "game/run_data.h"
+#include "shell/menu_control.h"
 #include "shell/sound.h"
 
 namespace fb {
@@ -47,7 +48,8 @@ std::optional<std::string> SoundControl::BattleSoundFor(const GameEvent* e) {
 
 void SoundControl::ProcessGameEvent(const std::shared_ptr<GameEvent>& gameEvent) {
     auto sound = BattleSoundFor(gameEvent.get());
-    if (sound && bank_) bank_->PlaySound("Battle", *sound);
+    SoundBank* bank = bank_ ? bank_ : (MenuControl::Instance ? &MenuControl::Instance->sound : nullptr);
+    if (sound && bank) bank->PlaySound("Battle", *sound);
 }
 
 }  // namespace fb

@@ -201,3 +201,20 @@ TEST_F(SaveFixture, RoundTripAndFileForm) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+TEST_F(SaveFixture, ResetDeletesTheFileAndThePreferences) {
+    int resets = 0;
+    data.SetPreferenceReset([&] { ++resets; });
+    ASSERT_TRUE(data.SaveData());
+    data.ResetData();
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(FileExists(Path()));
+    data.DeleteSaveFiles();  // nothing left to delete: no harm
+    EXPECT_EQ(DataControl::GetPathString(), "/SaveData.txt");
+}
+
+}  // namespace
+}  // namespace fb

@@ -221,3 +221,27 @@ TEST(TitleScreen, ShowsItsArtAndButtonsAfterTheFade) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+TEST(TitleScreen, TestButtonsInTestMode) {
+    ShellHarness h(true, true);
+    h.RunUntil(0.5);
+    auto* title = h.control->GetMenu<MainMenu>();
+    EXPECT_TRUE(title->testButtons->ActiveSelf());
+    std::vector<bool> collections;
+    int owner = 0;
+    engine::MessageBroker::Instance().Subscribe<UIEventShowCollection>(&owner, [&](const UIEventShowCollection& m) {
+        collections.push_back(m.inRun);
+    });
+    size_t sounds = h.audio.effects.size();
+    title->testButton[6]->Click();
+    EXPECT_EQ(collections, std::vector<bool>{false});
+    EXPECT_EQ(h.audio.effects.size(), sounds) << "the collection test button plays no sound";
+    EXPECT_TRUE(title->IsOpen());
+    engine::MessageBroker::Instance().UnsubscribeOwner(&owner);
+}
+
+}  // namespace
+}  // namespace fb

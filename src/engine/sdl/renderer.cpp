@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -22,7 +23,7 @@ constexpr size_t kRunCacheLimit = 4096;
 
 float DrawContext::PixelsPerUnit() const { return std::sqrt(toPixels.c * toPixels.c + toPixels.d * toPixels.d); }
 
-void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local, Color tint) {
+void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local, Color tint, const PixelSource* pixels) {
     if (!tex || local.width == 0 || local.height == 0) return;
     float a = tint.a * alpha;
     if (a <= 0.0f) return;
@@ -33,11 +34,33 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
     if (w < 0.01f || h < 0.01f) return;
     // Negative width or height in local units flips the picture like a negative scale does.
     float det = ax.x * ay.y - ax.y * ay.x;
-    SDL_SetTextureColorMod(tex, tint.R8(), tint.G8(), tint.B8());
-    SDL_SetTextureAlphaMod(tex, Color(0, 0, 0, a).A8());
-    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     bool mirrored = det > 0;  // the pixel grid's y points down, so an unmirrored map has det < 0
-    if (!mirrored && std::abs(ax.y) <= 1e-4f * w && ax.x > 0) {
+    bool upright = !mirrored && std::abs(ax.y) <= 1e-4f * w && std::abs(ay.x) <= 1e-4f * h && ax.x > 0;
+    uint8_t alphaByte = Color(0, 0, 0, a).A8();
+    auto modulate = [&](SDL_Texture* t) {
+        SDL_SetTextureColorMod(t, tint.R8(), tint.G8(), tint.B8());
+        SDL_SetTextureAlphaMod(t, alphaByte);
+    };
+    if (pixels && pixels->surface && renderer.Software()) {
+        int sw = src ? src->w : pixels->surface->w, sh = src ? src->h : pixels->surface->h;
+        bool sameSize = upright && std::abs(w - static_cast<float>(sw)) < 0.5f && std::abs(h - static_cast<float>(sh)) < 0.5f;
+        if (!sameSize) {
+            int rw = 0, rh = 0;
+            SDL_Texture* r = renderer.Resampled(*pixels, src, ax, -ay, upright, &rw, &rh);
+            if (r) {
+                modulate(r);
+                SDL_SetTextureBlendMode(r, upright && pixels->opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE
+                                                                                        : SDL_BLENDMODE_BLEND);
+                SDL_Rect dst{static_cast<int>(std::lround(centre.x - rw * 0.5f)),
+                             static_cast<int>(std::lround(centre.y - rh * 0.5f)), rw, rh};
+                SDL_RenderCopy(sdl, r, nullptr, &dst);
+                return;
+            }
+        }
+    }
+    modulate(tex);
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (upright) {
         SDL_RenderCopyF(sdl, tex, src, &dst);
         return;
     }
@@ -46,7 +69,8 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, Rect local, Color tint) {
-    DrawTexture(sprite.TextureFor(sdl), nullptr, local, tint);
+    PixelSource px{sprite.Surface(), sprite.Id(), sprite.Opaque()};
+    DrawTexture(sprite.TextureFor(sdl), nullptr, local, tint, &px);
 }
 
 void DrawContext::FillRect(Rect local, Color color) { DrawTexture(renderer.WhiteTexture(), nullptr, local, color); }
@@ -79,7 +103,8 @@ void DrawContext::DrawSliced(Sprite& sprite, Rect r, Color tint, float borderSca
             SDL_Rect src{static_cast<int>(us[i]), static_cast<int>(vs[j + 1]), static_cast<int>(us[i + 1] - us[i]),
                          static_cast<int>(vs[j] - vs[j + 1])};
             if (part.width <= 0 || part.height <= 0 || src.w <= 0 || src.h <= 0) continue;
-            DrawTexture(tex, &src, part, tint);
+            PixelSource px{sprite.Surface(), sprite.Id(), sprite.Opaque()};
+            DrawTexture(tex, &src, part, tint, &px);
         }
 }
 
@@ -87,12 +112,13 @@ void DrawContext::DrawRun(const GlyphRun& run, Vec2 topLeft, Color tint) {
     float ppu = PixelsPerUnit();
     int px = std::max(1, static_cast<int>(std::lround(run.size * ppu)));
     int w = 0, h = 0;
-    SDL_Texture* tex = renderer.RunTexture(run, px, &w, &h);
+    PixelSource pixels;
+    SDL_Texture* tex = renderer.RunTexture(run, px, &w, &h, &pixels);
     if (!tex) return;
     // The texture keeps its own pixel size: its local size is its pixels over the scale.
     float k = run.size / static_cast<float>(px);
     Rect local{topLeft.x, topLeft.y - h * k, w * k, h * k};
-    DrawTexture(tex, nullptr, local, run.color * tint);
+    DrawTexture(tex, nullptr, local, run.color * tint, &pixels);
 }
 
 // ---- Renderer ---------------------------------------------------------------------------------
@@ -112,6 +138,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->software_ = true;
     return r;
 }
 
@@ -130,13 +157,20 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->SyncSize();
     return r;
 }
 
 Renderer::~Renderer() {
-    for (auto& [k, v] : runCache_) SDL_DestroyTexture(v.texture);
+    for (auto& [k, v] : runCache_) {
+        SDL_DestroyTexture(v.texture);
+        SDL_FreeSurface(v.surface);
+    }
     runCache_.clear();
+    for (auto& [k, v] : resampleCache_) SDL_DestroyTexture(v.texture);
+    resampleCache_.clear();
     if (white_) SDL_DestroyTexture(white_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     BumpRendererGeneration();
@@ -165,7 +199,7 @@ SDL_Texture* Renderer::WhiteTexture() {
     return white_;
 }
 
-SDL_Texture* Renderer::RunTexture(const GlyphRun& run, int px, int* w, int* h) {
+SDL_Texture* Renderer::RunTexture(const GlyphRun& run, int px, int* w, int* h, PixelSource* pixels) {
     if (!run.font || run.text.empty()) return nullptr;
     std::string key = run.font->regularFile;
     key += '|';
@@ -179,19 +213,27 @@ SDL_Texture* Renderer::RunTexture(const GlyphRun& run, int px, int* w, int* h) {
         it->second.lastUsed = frame_;
         *w = it->second.w;
         *h = it->second.h;
+        if (pixels) *pixels = {it->second.surface, it->second.id, false};
         return it->second.texture;
     }
     TTF_Font* font = TextEngine::Get().Font(*run.font, run.bold, run.italic, px);
     if (!font) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     *w = s->w;
     *h = s->h;
-    SDL_FreeSurface(s);
-    if (!tex) return nullptr;
+    if (!tex) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    runCache_[key] = {tex, *w, *h, frame_};
+    uint64_t id = NextPixelSourceId();
+    runCache_[key] = {tex, s, id, *w, *h, frame_};
+    if (pixels) *pixels = {s, id, false};
     if (runCache_.size() > kRunCacheLimit) TrimRunCache();
     return tex;
 }
@@ -205,10 +247,138 @@ void Renderer::TrimRunCache() {
     for (auto it = runCache_.begin(); it != runCache_.end();) {
         if (it->second.lastUsed <= cut && it->second.lastUsed != frame_) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.surface);
             it = runCache_.erase(it);
         } else {
             ++it;
         }
+    }
+}
+
+namespace {
+
+constexpr size_t kResampleBudget = 160u << 20;  // bytes of resampled copies kept
+
+inline void Texel(const SDL_Surface* s, const SDL_Rect& r, int x, int y, bool clampEdges, float out[4]) {
+    if (clampEdges) {
+        x = std::clamp(x, 0, r.w - 1);
+        y = std::clamp(y, 0, r.h - 1);
+    } else if (x < 0 || y < 0 || x >= r.w || y >= r.h) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
+                       static_cast<size_t>(r.x + x) * 4;
+    float a = p[3] * (1.0f / 255.0f);
+    out[0] = p[0] * a;  // premultiplied, so that transparent texels add no colour
+    out[1] = p[1] * a;
+    out[2] = p[2] * a;
+    out[3] = a;
+}
+
+}  // namespace
+
+SDL_Texture* Renderer::Resampled(const PixelSource& px, const SDL_Rect* srcRect, Vec2 ax, Vec2 dv, bool exact, int* outW,
+                                 int* outH) {
+    SDL_Surface* s = px.surface;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
+    if (r.w <= 0 || r.h <= 0) return nullptr;
+    int w, h;
+    if (exact) {
+        w = std::max(1, static_cast<int>(std::lround(ax.Length())));
+        h = std::max(1, static_cast<int>(std::lround(dv.Length())));
+    } else {
+        w = static_cast<int>(std::ceil(std::abs(ax.x) + std::abs(dv.x))) + 2;
+        h = static_cast<int>(std::ceil(std::abs(ax.y) + std::abs(dv.y))) + 2;
+    }
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kResampleBudget / 4) return nullptr;
+    // Angles to a quarter degree and sizes to a pixel: a card that only moves keeps its copy.
+    char key[160];
+    float angle = std::atan2(ax.y, ax.x) * kRadToDeg;
+    std::snprintf(key, sizeof key, "%llu|%d,%d,%d,%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(px.id), r.x, r.y,
+                  r.w, r.h, w, h, static_cast<int>(std::lround(angle * 4)),
+                  static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
+                  static_cast<int>(std::lround(dv.Length())));
+    if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
+        it->second.lastUsed = frame_;
+        *outW = it->second.w;
+        *outH = it->second.h;
+        return it->second.texture;
+    }
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!d) return nullptr;
+    ++resampleMade_;
+    SDL_LockSurface(s);
+    // Destination pixel centre q (relative to the copy's centre) = sx * ax + ty * dv with sx, ty in
+    // [-0.5, 0.5]; solve for (sx, ty), then sample the source bilinearly.
+    float det = ax.x * dv.y - ax.y * dv.x;
+    if (det == 0) det = 1e-6f;
+    float i00 = dv.y / det, i01 = -dv.x / det, i10 = -ax.y / det, i11 = ax.x / det;
+    // Shrinking a lot: average a few samples per pixel so that thin lines do not flicker.
+    float shrink = std::max(static_cast<float>(r.w) / std::max(ax.Length(), 1.0f),
+                            static_cast<float>(r.h) / std::max(dv.Length(), 1.0f));
+    int ss = shrink > 3.0f ? 3 : shrink > 1.5f ? 2 : 1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch);
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    float qx = x + (sx + 0.5f) / ss - w * 0.5f, qy = y + (sy + 0.5f) / ss - h * 0.5f;
+                    float u = (i00 * qx + i01 * qy + 0.5f) * r.w - 0.5f;
+                    float v = (i10 * qx + i11 * qy + 0.5f) * r.h - 0.5f;
+                    if (!exact && (u < -1 || v < -1 || u > r.w || v > r.h)) continue;
+                    int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+                    float fu = u - u0, fv = v - v0;
+                    float t00[4], t10[4], t01[4], t11[4];
+                    Texel(s, r, u0, v0, exact, t00);
+                    Texel(s, r, u0 + 1, v0, exact, t10);
+                    Texel(s, r, u0, v0 + 1, exact, t01);
+                    Texel(s, r, u0 + 1, v0 + 1, exact, t11);
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += (t00[c] * (1 - fu) + t10[c] * fu) * (1 - fv) + (t01[c] * (1 - fu) + t11[c] * fu) * fv;
+                }
+            float n = 1.0f / static_cast<float>(ss * ss);
+            float a = acc[3] * n;
+            uint8_t* o = row + x * 4;
+            if (a <= 0.0f) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            float inv = 1.0f / acc[3];
+            o[0] = static_cast<uint8_t>(std::clamp(acc[0] * inv, 0.0f, 255.0f));
+            o[1] = static_cast<uint8_t>(std::clamp(acc[1] * inv, 0.0f, 255.0f));
+            o[2] = static_cast<uint8_t>(std::clamp(acc[2] * inv, 0.0f, 255.0f));
+            o[3] = static_cast<uint8_t>(std::clamp(a * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, d);
+    SDL_FreeSurface(d);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    resampleCache_[key] = {t, w, h, frame_};
+    resampleBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (resampleBytes_ > kResampleBudget) TrimResampleCache();
+    *outW = w;
+    *outH = h;
+    return t;
+}
+
+void Renderer::TrimResampleCache() {
+    // Drop what was not drawn in the last two frames, then (if still over) everything but this frame's.
+    for (uint64_t keep : {uint64_t{2}, uint64_t{0}}) {
+        for (auto it = resampleCache_.begin(); it != resampleCache_.end();) {
+            if (it->second.lastUsed + keep < frame_) {
+                resampleBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+                SDL_DestroyTexture(it->second.texture);
+                it = resampleCache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (resampleBytes_ <= kResampleBudget) return;
     }
 }
 

@@ -18,6 +18,13 @@ class Node;
 class Renderer;
 struct GlyphRun;
 
+// The pixels behind a texture, for the software renderer's resampling cache.
+struct PixelSource {
+    SDL_Surface* surface = nullptr;
+    uint64_t id = 0;
+    bool opaque = false;
+};
+
 // What a graphic component gets when it is drawn.
 class DrawContext {
 public:
@@ -28,7 +35,9 @@ public:
     Node* node;
 
     // A texture stretched over a local rectangle (src null: the whole texture).
-    void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local, Color tint);
+    // With the pixels behind it, the software renderer draws a turned or resized texture from a
+    // resampled copy it keeps (smooth, and fast when the same pose is drawn again).
+    void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local, Color tint, const PixelSource* pixels = nullptr);
     void DrawSprite(Sprite& sprite, Rect local, Color tint);
     // 9-slice: the sprite's borders (pixels x borderScale = local units) stay unstretched.
     void DrawSliced(Sprite& sprite, Rect local, Color tint, float borderScale = 1.0f);
@@ -65,11 +74,18 @@ public:
     Color PixelAt(int x, int y);
     // Nodes drawn in the last frame (tests and benchmarks).
     int DrawnNodes() const { return drawnNodes_; }
+    // Resampled copies made since the renderer started (benchmarks: steady frames make none).
+    uint64_t ResampleCount() const { return resampleMade_; }
 
     // A white 1x1 texture for filled rectangles.
     SDL_Texture* WhiteTexture();
     // The texture of a text run rendered white at a pixel size (cached).
-    SDL_Texture* RunTexture(const GlyphRun& run, int pixelSize, int* w, int* h);
+    SDL_Texture* RunTexture(const GlyphRun& run, int pixelSize, int* w, int* h, PixelSource* pixels = nullptr);
+    bool Software() const { return software_; }
+    // A resampled copy of `pixels` (its `src` part) drawn as the parallelogram with axes ax (the
+    // picture's rows) and dv (its columns, downwards), in pixel-grid units. `exact`: an upright
+    // picture filling exactly w x h pixels. Null when it cannot be made.
+    SDL_Texture* Resampled(const PixelSource& pixels, const SDL_Rect* src, Vec2 ax, Vec2 dv, bool exact, int* w, int* h);
 
 private:
     Renderer() = default;
@@ -86,9 +102,21 @@ private:
 
     struct CachedRun {
         SDL_Texture* texture;
+        SDL_Surface* surface;
+        uint64_t id;
         int w, h;
         uint64_t lastUsed;
     };
+    struct CachedResample {
+        SDL_Texture* texture;
+        int w, h;
+        uint64_t lastUsed;
+    };
+    std::unordered_map<std::string, CachedResample> resampleCache_;
+    size_t resampleBytes_ = 0;
+    uint64_t resampleMade_ = 0;
+    void TrimResampleCache();
+    bool software_ = false;
     std::unordered_map<std::string, CachedRun> runCache_;
     void TrimRunCache();
 };

@@ -108,6 +108,32 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 uint64_t RendererGeneration() { return gGeneration; }
+
+uint64_t NextPixelSourceId() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+bool SurfaceOpaque(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask) return s && !s->format->Amask;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    uint32_t amask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+Sprite::Sprite(SDL_Surface* s, std::string name)
+    : surface_(s), name_(std::move(name)), id_(NextPixelSourceId()), opaque_(SurfaceOpaque(s)) {}
 void BumpRendererGeneration() { ++gGeneration; }
 
 // ---- Sprite -----------------------------------------------------------------------------------

@@ -38,13 +38,19 @@ public:
     std::array<float, 4> border{0, 0, 0, 0};
     bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
     SDL_Surface* Surface() const { return surface_; }
+    // A number no other picture of this run has (keys of the renderer's caches).
+    uint64_t Id() const { return id_; }
+    // Every pixel fully opaque (drawn without blending).
+    bool Opaque() const { return opaque_; }
     // The texture for this renderer, made on first use.
     SDL_Texture* TextureFor(SDL_Renderer* renderer);
 
 private:
-    explicit Sprite(SDL_Surface* s, std::string name) : surface_(s), name_(std::move(name)) {}
+    Sprite(SDL_Surface* s, std::string name);
     SDL_Surface* surface_ = nullptr;
     std::string name_;
+    uint64_t id_ = 0;
+    bool opaque_ = false;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureRenderer_ = nullptr;
     uint64_t textureGeneration_ = 0;
@@ -111,6 +117,10 @@ std::shared_ptr<Sprite> Sprite::Generate(int w, int h, std::string name, Fn fn) 
 // Renderer generation: bumped whenever a renderer is destroyed, so textures made for it are
 // known to be gone.
 uint64_t RendererGeneration();
+// A fresh id for a pixel source (pictures, text runs).
+uint64_t NextPixelSourceId();
+// Whether every pixel of an RGBA32/ARGB8888 surface has alpha 255.
+bool SurfaceOpaque(SDL_Surface* s);
 void BumpRendererGeneration();
 
 }  // namespace fb::engine

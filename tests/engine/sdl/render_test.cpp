@@ -77,7 +77,7 @@ TEST_F(HeadlessRender, DrawsTheTestSceneInDrawOrder) {
     renderer->Render(scene);
 
     EXPECT_TRUE(PixelIs(*renderer, Px(-1200), Py(0), red));
-    EXPECT_TRUE(PixelIs(*renderer, Px(-1200), Py(260), red));         // inside the diamond's top point
+    EXPECT_TRUE(PixelIs(*renderer, Px(-1200), Py(220), red));         // inside the diamond's top point
     EXPECT_TRUE(PixelIs(*renderer, Px(-1200 + 180), Py(180), Color::Black()));  // the unturned corner
     EXPECT_TRUE(PixelIs(*renderer, Px(-600), Py(0), green));
     EXPECT_TRUE(PixelIs(*renderer, Px(0), Py(0), Color::Black()));

@@ -18,7 +18,7 @@
 namespace fb {
 
 struct ShellHarness {
-    explicit ShellHarness(bool start = true) {
+    explicit ShellHarness(bool start = true, bool testMode = false) : testMode(testMode) {
         engine::ResetFrameServices();
         engine::Clock::Main().Reset();
         engine::Scene::SetCurrent(nullptr);
@@ -38,7 +38,12 @@ struct ShellHarness {
     void Start() {
         ShellOptions options;
         options.dataDir = dir.path;
+        options.testMode = testMode;
         options.audio = &audio;
+        // One variant per sound, named "<Bank>/<Name>_1", so tests do not need the sound files.
+        std::vector<SoundBite> bites;
+        for (const auto& [bank, name] : GameSoundNames()) bites.push_back({bank, name, {{bank + "/" + name + "_1", 1.0f}}});
+        options.soundBites = bites;
         control = StartShellOnScene(app->GetScene(), options, [this] { ++quits; });
     }
     // Runs frames of 1/60 s until `seconds` of time have passed since start.
@@ -51,6 +56,7 @@ struct ShellHarness {
         return false;
     }
 
+    bool testMode = false;
     TempDir dir;
     FakeAudio audio{8};
     std::unique_ptr<engine::App> app;

@@ -1,0 +1,118 @@
+// A headless 1920 x 1080 frame of a busy battle screen: 400 nodes, among them 60 card widgets
+// with their texts, and tweens moving the cards; and the start-up of the App to its first frame.
+// Each benchmark reports the median of its repetitions.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/tween.h"
+#include "engine/sdl/app.h"
+#include "engine/sdl/tween_scene.h"
+#include "engine/sdl/widgets.h"
+
+using namespace fb::engine;
+
+namespace {
+
+std::shared_ptr<Sprite> Picture(const std::string& path, int w, int h, Color c) {
+    if (auto s = Resources::TryLoadSprite(path)) return s;
+    return Sprite::Generate(w, h, path, [c](int x, int y) {
+        float shade = 0.75f + 0.25f * static_cast<float>((x / 8 + y / 8) % 2);
+        return Color(c.r * shade, c.g * shade, c.b * shade, 1);
+    });
+}
+
+Node* Child(Node* parent, const char* name, Vec2 pos, Vec2 size) {
+    Node* n = parent->AddRectChild(name);
+    n->SetSizeDelta(size);
+    n->SetAnchoredPosition(pos);
+    return n;
+}
+
+// A card widget of 6 nodes: frame, picture, cost badge with its number, name, rules text, stats.
+Node* Card(Node* parent, int i) {
+    static const char* factions[] = {"Red", "Green", "Black", "Blue", "Yellow"};
+    const char* f = factions[i % 5];
+    Node* card = Child(parent, "Card", {-1700.0f + 57.0f * static_cast<float>(i), (i % 3) * 500.0f - 500}, {400, 650});
+    card->SetLocalScale(0.6f);
+    card->SetLocalEulerAngles({0, 0, static_cast<float>(i % 7) - 3.0f});
+    card->AddComponent<Image>(Picture(std::string("Images/UI/CardFrame") + f, 400, 650, Color::Hex(0xC8382C)));
+    Child(card, "Art", {0, 120}, {348, 300})
+        ->AddComponent<Image>(Picture("Images/FireImp", 348, 300, Color::Hex(0x3E9B47)));
+    Node* cost = Child(card, "Cost", {-160, 285}, {90, 90});
+    cost->AddComponent<Image>(Picture(std::string("Images/UI/CostBadge") + f, 90, 90, Color::Hex(0x2F6FC0)));
+    auto* costText = cost->AddComponent<RichText>(std::to_string(i % 10), 60);
+    costText->alignment = TextAlign::Center;
+    auto* name = Child(card, "Name", {0, -60}, {360, 60})->AddComponent<RichText>("Ember Imp " + std::to_string(i % 12), 40);
+    name->alignment = TextAlign::Center;
+    auto* rules = Child(card, "Rules", {0, -200}, {350, 180})
+                      ->AddComponent<RichText>("<color=#FFD34D>Warcry:</color> deal 1 damage to a random enemy.", 28);
+    rules->alignment = TextAlign::Top;
+    auto* stats = Child(card, "Stats", {0, -300}, {360, 50})->AddComponent<RichText>("2        3", 44);
+    stats->alignment = TextAlign::Center;
+    return card;
+}
+
+void BuildBusyScene(Scene& scene) {
+    Node* canvas = scene.CreateCanvas("Canvas");
+    Node* board = canvas->AddRectChild("Board");
+    board->StretchToParent();
+    board->AddComponent<Image>(Picture("Images/UI/Board", 960, 540, Color::Hex(0x2B2F3A)));
+    // 39 board nodes (slots, forts, counters) + the board, the canvas and 60 cards of 6 nodes.
+    for (int i = 0; i < 39; ++i) {
+        Node* slot = Child(board, "Slot", {-1500.0f + 80.0f * static_cast<float>(i), i % 2 ? 300.0f : -300.0f}, {220, 300});
+        slot->AddComponent<Image>(nullptr, Color(1, 1, 1, 0.15f));
+    }
+    for (int i = 0; i < 60; ++i) {
+        Node* card = Card(canvas, i);
+        MoveLocalBy(card, {0, 40, 0}, 0.5f + 0.01f * static_cast<float>(i)).SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    AppOptions o;
+    o.headless = true;
+    o.width = 1920;
+    o.height = 1080;
+    App app(o);
+    if (!app.Start()) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    BuildBusyScene(app.GetScene());
+    int nodes = 0;
+    app.GetScene().Root().Visit([&](Node&) { ++nodes; });
+    app.Frame(1.0 / 60);  // fills the text caches
+    uint64_t made = app.GetRenderer()->ResampleCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        app.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["resampled_per_frame"] =
+        static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["nodes"] = nodes;
+    state.counters["drawn"] = app.GetRenderer()->DrawnNodes();
+    Tweens::Main().KillAll();
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        AppOptions o;
+        o.headless = true;
+        App app(o);
+        if (!app.Start()) {
+            state.SkipWithError("no headless renderer");
+            return;
+        }
+        BuildBusyScene(app.GetScene());
+        app.Frame(1.0 / 60);
+        benchmark::DoNotOptimize(app.FrameCount());
+        Tweens::Main().KillAll();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
