@@ -3,6 +3,7 @@
 #include "cards/black/register.h"
 #include "cards/blue/register.h"
 #include "cards/card_list.h"
+#include "cards/default_decks.h"
 #include "cards/effects/register.h"
 #include "cards/green/register.h"
 #include "cards/red/register.h"
@@ -18,6 +19,7 @@ void RegisterAllCards() {
     RegisterYellowCards();
     RegisterBlackCards();
     RegisterCatalogue();
+    RegisterDefaultDecks();
 }
 
 }  // namespace fb

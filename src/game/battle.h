@@ -17,6 +17,7 @@ class Unit;
 class Dice;
 class Fort;
 class RunData;
+class GameEventGameEnded;
 
 class Battle {
 public:
@@ -72,8 +73,8 @@ public:
     void ResolveDefenderChosen(const std::shared_ptr<Unit>& defender, bool isBlocking);
     void ResolveNoBlockers();
     void UnitsFight(const std::shared_ptr<Unit>& attacker, const std::shared_ptr<Unit>& defender);
-    void PlayAIAttackerStep();
-    void PlayAIDefenderStep();
+    void PlayAIAttackerStep(Player* aIPlayer);
+    void PlayAIDefenderStep(Player* aIPlayer);
     void PlayAIWarcryTrigger(const CardPtr& warcryCard);
     bool MustChooseBlocker();
 
@@ -89,9 +90,29 @@ public:
     std::vector<GameEventPtr> GetEventsThisTurn() const;
     std::vector<GameEventPtr> GetEventsPreviousTurn() const;
 
+    // ---- helpers ----
+    // The entry of `players` at that index, or null.
+    Player* GetPlayer(int playerIndex) const;
+    // Whether the log holds a GameEventGameEnded (a battle ends once).
+    bool HasGameEnded() const;
+    std::shared_ptr<GameEventGameEnded> FindGameEnded() const;
+
     // Safety net: raising stops below this depth of nested events (with a log line).
     static constexpr int kMaxEventDepth = 200;
     int eventDepth = 0;  // (not saved)
+
+    // Safety net: the computer's main-phase moves and attacks of one turn stop at this bound
+    // (with a log line). Ordinary play never comes near it.
+    static constexpr int kMaxComputerActionsPerTurn = 200;
+    int computerActionsThisTurn = 0;  // (not saved)
+
+private:
+    void CommandInMain(const CardPtr& card, const TargetPtr& target, bool payCost);
+    void SetPhaseAndStep(GamePhase phase, GameStep step);
+    // Sets the step and raises GameEventTurnStepBegun.
+    void RaiseStepBegun(GameStep step);
+    // Counts one computer decision; false (with a log line) once the bound is reached.
+    bool CountComputerAction(const char* what);
 };
 
 }  // namespace fb

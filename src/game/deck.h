@@ -1,5 +1,7 @@
 #pragma once
 // Deck: a named list of card ids with a kind.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,12 @@ public:
     void SaveCards(const CardList& cards);
     std::vector<Faction> GetDeckFactions() const;
     std::vector<int> GetDeckFactionCounts() const;
+
+    // The built-in decks (MainRun::GetDefaultDecks of the card catalogue, which installs itself
+    // here with RegisterDefaultDecks): new objects on every call; empty until installed.
+    using DefaultDecksSource = std::function<std::vector<std::shared_ptr<Deck>>()>;
+    static void SetDefaultDecksSource(DefaultDecksSource source);
+    static std::vector<std::shared_ptr<Deck>> GetDefaultDecks();
 };
 
 }  // namespace fb

@@ -51,14 +51,38 @@ public:
     bool EndBattle(bool forceVictory);
     void ResetCardsAndBattle();
     std::vector<std::shared_ptr<RoomBattle>> GetAllBattles() const;
+    // Entry battlesCompleted of GetAllBattles (the battle offered next), or null past the list.
+    std::shared_ptr<RoomBattle> GetNextBattle() const;
     CardList GetCollectionCards() const;
     static int GetRealmIntForBattle(int battleNumber);
     std::string GetStoryMusicString() const;
     std::string GetBattleMusicString() const;
+    // Prepares the saved form: format 1, and the current room and every card of both players
+    // stamped with its class name and its own JSON text.
     void SaveRun();
-    void LoadRun();
-    void LoadBattleStructure();
+    // Rebuilds the run after its saved form was read (ReadJson): the room, every card and every
+    // event as its real class, and the links that are not saved. When a class is unknown or a
+    // record unreadable, it returns false with a log line (and the reason in `error`), and the
+    // run is left exactly as read.
+    bool LoadRun(std::string* error = nullptr);
+    // Rebuilds the event log from the events rebuilt by LoadRun.
+    void LoadBattleStructure(std::vector<GameEventPtr> rebuiltEvents);
     void RemoveOldEtchBonuses();
+
+    // ---- the saved form as JSON ----
+    // The run's JSON: its fields by name, enumerations as numbers, absent objects as null; the
+    // room as a plain GameItem record, each card as a plain Card record, each event as a plain
+    // GameEvent record, every one of them carrying its class name and its own JSON text (run
+    // SaveRun first).
+    json::Json WriteJson() const;
+    // Reads that JSON into plain records (LoadRun rebuilds them next). On failure (a member of
+    // the wrong type) the run is left unchanged and the status says where.
+    json::ReadStatus ReadJson(const json::Json& j);
+    // SaveRun, then the JSON text of the run.
+    std::string SaveToText();
+    // ReadJson and LoadRun of a text; null (with a log line and the reason in `error`) when the
+    // text cannot be read or rebuilt.
+    static std::unique_ptr<RunData> LoadFromText(const std::string& text, std::string* error = nullptr);
 
     // Every card of player 0 of kind T (any zone, removed ones included), then the current room
     // when it is of that kind. Needs a battle.

@@ -116,7 +116,11 @@ TEST(Fort, DamageRevealsTheFirstFortBreakCardAnywhereInThePile) {
     keeper->onBreak = [](TestFortBreakSpell& self) { self.DrawCard(nullptr, false); };
     fort->TakeDamage(attacker.get(), 1);
     EXPECT_EQ(keeper->cardLocation, CardLocation::Hand);
-    EXPECT_EQ(t.EventNames().back(), "GameEventFortDestroyed");  // reveal first, then the fall
+    // Reveal first, then the fall and the end check (player 1 of this fixture has no fort standing).
+    const auto names = t.EventNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2], "GameEventFortDestroyed");
+    EXPECT_EQ(names.back(), "GameEventGameEnded");
     EXPECT_EQ(fort->GetHP(), 0);
 }
 
@@ -139,7 +143,8 @@ TEST(Fort, WithoutAFortBreakCardTheOwnerDraws) {
     engine::LogCapture log;
     last->TakeDamage(nullptr, 2);
     EXPECT_TRUE(log.Contains("Player has no cards to draw, lose game"));
-    EXPECT_EQ(empty.EventNames(), (std::vector<std::string>{"GameEventFortTookDamage", "GameEventFortDestroyed"}));
+    EXPECT_EQ(empty.EventNames(), (std::vector<std::string>{"GameEventFortTookDamage", "GameEventFortDestroyed",
+                                                             "GameEventGameEnded"}));
     EXPECT_EQ(last->GetHP(), 0);
     last->HealFort(nullptr, 1);
     EXPECT_EQ(last->GetHP(), 1);

@@ -1,0 +1,348 @@
+// The saved form of a run.
+//
+// The run is written as the JSON of its public fields. Rooms, cards and events are written as
+// plain records of their base class (a room as a GameItem, a card as a Card, an event as a
+// GameEvent), each carrying its class name and its own JSON text; loading rebuilds every such
+// object as its real class from those two alone. Decks, players, the battle and the attack
+// target have no subclasses and are read directly.
+#include <utility>
+
+#include "engine/core/log.h"
+#include "game/dice.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/registry.h"
+#include "game/run_data.h"
+#include "game/unit.h"
+
+namespace fb {
+
+using json::Json;
+using json::JsonReader;
+using json::JsonWriter;
+using json::ReadStatus;
+
+namespace {
+
+// ---- writing ----
+
+Json PlainRoom(Room& room) {
+    Json out = Json::object();
+    JsonWriter w(out);
+    room.GameItem::Fields(w);
+    return out;
+}
+
+Json PlainCard(Card& card) {
+    Json out = Json::object();
+    JsonWriter w(out);
+    card.Card::Fields(w);
+    return out;
+}
+
+Json PlainEvent(GameEvent& event) {
+    Json out = Json::object();
+    JsonWriter w(out);
+    event.GameEvent::Fields(w);
+    return out;
+}
+
+Json PlayerJson(Player& player) {
+    Json out = Json::object();
+    out["playerIndex"] = player.playerIndex;
+    out["maxMana"] = player.maxMana;
+    Json cards = Json::array();
+    for (const CardPtr& card : player.cards) cards.push_back(card ? PlainCard(*card) : Json(nullptr));
+    out["cards"] = std::move(cards);
+    out["currentMana"] = player.currentMana;
+    out["isAIControlled"] = player.isAIControlled;
+    out["startingHandSize"] = player.startingHandSize;
+    return out;
+}
+
+Json BattleJson(Battle& battle) {
+    Json out = Json::object();
+    out["maxPlayerHandSize"] = battle.maxPlayerHandSize;
+    Json events = Json::array();
+    for (const GameEventPtr& event : battle.gameEvents) events.push_back(event ? PlainEvent(*event) : Json(nullptr));
+    out["gameEvents"] = std::move(events);
+    out["roundNumber"] = battle.roundNumber;
+    out["startingPlayerIndex"] = battle.startingPlayerIndex;
+    out["currentPlayerIndex"] = battle.currentPlayerIndex;
+    Json players = Json::array();
+    for (const auto& player : battle.players) players.push_back(player ? PlayerJson(*player) : Json(nullptr));
+    out["players"] = std::move(players);
+    out["currentPhase"] = json::Encode(battle.currentPhase);
+    out["currentStep"] = json::Encode(battle.currentStep);
+    out["attackingTarget"] = json::Encode(battle.attackingTarget);
+    return out;
+}
+
+// ---- reading (plain records) ----
+
+// Reads the member `name` of `j` with `read` when it is present and not null.
+template <class F>
+void Member(const Json& j, const char* name, const std::string& path, ReadStatus& st, F&& read) {
+    if (!st.ok) return;
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    read(*it, path.empty() ? std::string(name) : path + "." + name);
+}
+
+template <class T, class F>
+void ReadArray(const Json& j, const std::string& path, ReadStatus& st, std::vector<T>& out, F&& readOne) {
+    if (!j.is_array()) return st.Fail(path, "expected an array");
+    out.clear();
+    for (size_t i = 0; i < j.size() && st.ok; ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        if (!j[i].is_object()) return st.Fail(at, "expected an object");
+        out.push_back(readOne(j[i], at));
+    }
+}
+
+std::shared_ptr<Player> ReadPlayer(const Json& j, const std::string& path, ReadStatus& st) {
+    auto player = std::make_shared<Player>();
+    JsonReader r(j, st, path);
+    r("playerIndex", player->playerIndex);
+    r("maxMana", player->maxMana);
+    Member(j, "cards", path, st, [&](const Json& a, const std::string& at) {
+        ReadArray(a, at, st, player->cards, [&](const Json& c, const std::string& cat) {
+            auto card = std::make_shared<Card>();
+            JsonReader cr(c, st, cat);
+            card->Card::Fields(cr);
+            return CardPtr(card);
+        });
+    });
+    r("currentMana", player->currentMana);
+    r("isAIControlled", player->isAIControlled);
+    r("startingHandSize", player->startingHandSize);
+    return player;
+}
+
+std::shared_ptr<Battle> ReadBattle(const Json& j, const std::string& path, ReadStatus& st) {
+    if (!j.is_object()) {
+        st.Fail(path, "expected an object");
+        return nullptr;
+    }
+    auto battle = std::make_shared<Battle>();
+    JsonReader r(j, st, path);
+    r("maxPlayerHandSize", battle->maxPlayerHandSize);
+    Member(j, "gameEvents", path, st, [&](const Json& a, const std::string& at) {
+        ReadArray(a, at, st, battle->gameEvents, [&](const Json& e, const std::string& eat) {
+            auto event = std::make_shared<GameEvent>();
+            JsonReader er(e, st, eat);
+            event->GameEvent::Fields(er);
+            return event;
+        });
+    });
+    r("roundNumber", battle->roundNumber);
+    r("startingPlayerIndex", battle->startingPlayerIndex);
+    r("currentPlayerIndex", battle->currentPlayerIndex);
+    Member(j, "players", path, st, [&](const Json& a, const std::string& at) {
+        ReadArray(a, at, st, battle->players,
+                  [&](const Json& p, const std::string& pat) { return ReadPlayer(p, pat, st); });
+    });
+    r("currentPhase", battle->currentPhase);
+    r("currentStep", battle->currentStep);
+    r("attackingTarget", battle->attackingTarget);
+    if (!battle->attackingTarget) battle->attackingTarget = std::make_shared<Target>();
+    return battle;
+}
+
+}  // namespace
+
+// ---- the saved form ----
+
+Json RunData::WriteJson() const {
+    Json out = Json::object();
+    out["currentRoom"] = currentRoom ? PlainRoom(*currentRoom) : Json(nullptr);
+    out["saveFormat"] = saveFormat;
+    out["roomsVisited"] = roomsVisited;
+    out["inRun"] = inRun;
+    out["battle"] = battle ? BattleJson(*battle) : Json(nullptr);
+    out["nextSaveID"] = nextSaveID;
+    out["isCompleted"] = isCompleted;
+    out["bgIndex"] = bgIndex;
+    Json deckList = Json::array();
+    for (const auto& deck : decks) deckList.push_back(deck ? json::Encode(*deck) : Json(nullptr));
+    out["decks"] = std::move(deckList);
+    out["currentDeckSaveID"] = currentDeckSaveID;
+    out["battlesCompleted"] = battlesCompleted;
+    out["isPvE"] = isPvE;
+    return out;
+}
+
+ReadStatus RunData::ReadJson(const Json& j) {
+    ReadStatus st;
+    if (!j.is_object()) {
+        st.Fail("run", "expected an object");
+        return st;
+    }
+    // Read into a fresh run first, so that a failure changes nothing here.
+    RunData read;
+    Member(j, "currentRoom", "", st, [&](const Json& room, const std::string& at) {
+        if (!room.is_object()) return st.Fail(at, "expected an object");
+        auto plain = std::make_shared<Room>();
+        JsonReader r(room, st, at);
+        plain->GameItem::Fields(r);
+        read.currentRoom = plain;
+    });
+    JsonReader r(j, st);
+    r("saveFormat", read.saveFormat);
+    r("roomsVisited", read.roomsVisited);
+    r("inRun", read.inRun);
+    Member(j, "battle", "", st, [&](const Json& b, const std::string& at) { read.battle = ReadBattle(b, at, st); });
+    r("nextSaveID", read.nextSaveID);
+    r("isCompleted", read.isCompleted);
+    r("bgIndex", read.bgIndex);
+    Member(j, "decks", "", st, [&](const Json& a, const std::string& at) {
+        ReadArray(a, at, st, read.decks, [&](const Json& d, const std::string& dat) {
+            auto deck = std::make_shared<Deck>();
+            JsonReader dr(d, st, dat);
+            deck->Fields(dr);
+            return deck;
+        });
+    });
+    r("currentDeckSaveID", read.currentDeckSaveID);
+    r("battlesCompleted", read.battlesCompleted);
+    r("isPvE", read.isPvE);
+    if (!st.ok) return st;
+
+    currentRoom = std::move(read.currentRoom);
+    saveFormat = read.saveFormat;
+    roomsVisited = read.roomsVisited;
+    inRun = read.inRun;
+    battle = std::move(read.battle);
+    nextSaveID = read.nextSaveID;
+    isCompleted = read.isCompleted;
+    bgIndex = read.bgIndex;
+    decks = std::move(read.decks);
+    currentDeckSaveID = read.currentDeckSaveID;
+    battlesCompleted = read.battlesCompleted;
+    isPvE = read.isPvE;
+    return st;
+}
+
+void RunData::SaveRun() {
+    saveFormat = 1;
+    auto stamp = [](GameItem& item) {
+        item.className = item.GetClassName();
+        item.BeforeSerialise();
+        item.cardDataString.clear();  // so that texts do not nest
+        item.cardDataString = item.SaveToString();
+    };
+    if (currentRoom) stamp(*currentRoom);
+    if (!battle) return;
+    for (const auto& player : battle->players) {
+        if (!player) continue;
+        for (const CardPtr& card : player->cards)
+            if (card) stamp(*card);
+    }
+}
+
+bool RunData::LoadRun(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        engine::LogWarning("LoadRun: " + why + "; the run is left as read");
+        if (error) *error = why;
+        return false;
+    };
+
+    // Everything is rebuilt aside first; the run changes only once all of it was read.
+    std::shared_ptr<Room> room = currentRoom;
+    if (currentRoom && !currentRoom->className.empty()) {
+        room = Room::Create(currentRoom->className);
+        if (!room) return fail("unknown room class \"" + currentRoom->className + "\"");
+        if (!room->ReadFromString(currentRoom->cardDataString))
+            return fail("unreadable data of room " + currentRoom->className);
+        room->cardDataString = currentRoom->cardDataString;
+    }
+
+    std::vector<CardList> cards;
+    std::vector<GameEventPtr> events;
+    if (battle) {
+        for (const auto& player : battle->players) {
+            if (!player) return fail("a battle player is missing");
+            CardList rebuilt;
+            rebuilt.reserve(player->cards.size());
+            for (const CardPtr& record : player->cards) {
+                if (!record) return fail("a card record is missing");
+                CardPtr card = Registry::Cards().Create(record->className);
+                if (!card) return fail("unknown card class \"" + record->className + "\"");
+                if (!card->ReadFromString(record->cardDataString))
+                    return fail("unreadable data of card " + record->className);
+                card->cardDataString = record->cardDataString;
+                rebuilt.push_back(std::move(card));
+            }
+            cards.push_back(std::move(rebuilt));
+        }
+        events.reserve(battle->gameEvents.size());
+        for (const GameEventPtr& record : battle->gameEvents) {
+            if (!record || !record->gameEventClassName) return fail("an event record without a class name");
+            GameEventPtr event = GameEvent::Create(*record->gameEventClassName);
+            if (!event) return fail("unknown event class \"" + *record->gameEventClassName + "\"");
+            if (!record->gameEventDataString || !event->ReadFromString(*record->gameEventDataString))
+                return fail("unreadable data of event " + *record->gameEventClassName);
+            event->gameEventDataString = record->gameEventDataString;
+            events.push_back(std::move(event));
+        }
+    }
+
+    // Nothing can fail from here on.
+    currentRoom = room;
+    if (currentRoom) currentRoom->runData = this;
+    if (!battle) return true;
+
+    for (size_t i = 0; i < battle->players.size(); ++i) {
+        Player& player = *battle->players[i];
+        player.runData = this;
+        player.cards = std::move(cards[i]);
+        for (const CardPtr& card : player.cards) {
+            card->runData = this;
+            card->player = &player;
+        }
+    }
+    // Related cards and parents are found by save id, so only once every card exists.
+    for (const auto& player : battle->players)
+        for (const CardPtr& card : player->cards) card->AfterDeSerialise();
+
+    LoadBattleStructure(std::move(events));
+    if (saveFormat <= 0) RemoveOldEtchBonuses();
+    return true;
+}
+
+void RunData::LoadBattleStructure(std::vector<GameEventPtr> rebuiltEvents) {
+    if (!battle) return;
+    battle->runData = this;
+    battle->gameEvents.clear();
+    for (GameEventPtr& event : rebuiltEvents) {
+        event->runData = this;
+        battle->gameEvents.push_back(event);
+        event->AfterDeSerialise();
+    }
+}
+
+std::string RunData::SaveToText() {
+    SaveRun();
+    return json::Dump(WriteJson());
+}
+
+std::unique_ptr<RunData> RunData::LoadFromText(const std::string& text, std::string* error) {
+    std::string parseError;
+    auto parsed = json::Parse(text, &parseError);
+    if (!parsed) {
+        engine::LogWarning("LoadFromText: the saved run is not JSON (" + parseError + ")");
+        if (error) *error = parseError;
+        return nullptr;
+    }
+    auto run = std::make_unique<RunData>();
+    ReadStatus st = run->ReadJson(*parsed);
+    if (!st.ok) {
+        engine::LogWarning("LoadFromText: bad saved run: " + st.error);
+        if (error) *error = st.error;
+        return nullptr;
+    }
+    if (!run->LoadRun(error)) return nullptr;
+    return run;
+}
+
+}  // namespace fb
