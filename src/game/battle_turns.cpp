@@ -242,7 +242,7 @@ CardList Battle::GetAllActiveCards() const {
         if (!p) continue;
         for (const CardPtr& c : p->cards) {
             if (!c || c->cardLocation == CardLocation::RemovedFromGame) continue;
-            if (auto* e = dynamic_cast<const Effect*>(c.get()); e && e->isRemoved) continue;
+            if (const Effect* e = c->Kinds().effect; e && e->isRemoved) continue;
             out.push_back(c);
         }
     }
