@@ -189,6 +189,8 @@ public:
         if (!kindsKnown_) FindKinds();
         return kinds_;
     }
+    // Drops what Kinds() found (Player::AddCard calls it, in case a constructor already asked).
+    void ForgetKinds() const { kindsKnown_ = false; }
     // The battle of this card's run, or null.
     Battle* GetBattle() const;
     // Raises an event through the battle of this card's run (does nothing without a battle).

@@ -232,6 +232,7 @@ void Player::DiscardARandomHandCard(Card* sourceCard) {
 CardPtr Player::AddCard(const CardPtr& card, bool noCreateTrigger) {
     if (!card) return nullptr;
     auto join = [this](Card& c) {
+        c.ForgetKinds();
         c.player = this;
         c.runData = runData;
         c.saveID = runData ? runData->GetNextSaveID() : 0;
