@@ -121,6 +121,18 @@ TEST(EventPipeline, ABattleEndsOnce) {
     EXPECT_EQ(t.battle->gameEvents[0], first);
 }
 
+TEST(EventPipeline, AnEndlessChainStopsAtTheDepthCapWithALogLine) {
+    TestBattle t;
+    auto echo = std::make_shared<HookCard>();
+    t.Put(t.p0, echo, CardLocation::BattleModifiers);
+    echo->onEvent = [&](const GameEventPtr&) { t.battle->BroadCastGameEvent(std::make_shared<GameEventTurnEnded>()); };
+    engine::LogCapture log;
+    t.battle->BroadCastGameEvent(std::make_shared<GameEventTurnEnded>());
+    EXPECT_EQ(t.LogSize(), static_cast<size_t>(Battle::kMaxEventDepth));
+    EXPECT_EQ(log.Count("Event chain deeper than"), 1);
+    EXPECT_EQ(t.battle->eventDepth, 0);
+}
+
 TEST(EventPipeline, AnEventOutsideABattleIsIgnoredWithALogLine) {
     engine::LogCapture log;
     RunData run;
