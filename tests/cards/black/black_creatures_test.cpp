@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/black/black_creatures.h"
+#include "cards/mechanisms/buffs.h"
 #include "engine/core/random.h"
 #include "game/game_events.h"
 #include "support/black_battle.h"
@@ -290,10 +291,18 @@ TEST_F(BlackCreatures, BlackCreature18DealsOnePerBlackCreature) {
 TEST_F(BlackCreatures, OwnDeathAbilities) {
     auto thrall = Summon(0, "BlackCreature19", 0);
     auto scribe = Summon(0, "BlackCreature21", 1);
+    auto die = EtchDie(thrall, 4, Faction::Red);
+    auto buff = BuffUntilTurnEnds(*thrall, nullptr, 2, 2);
+    thrall->TakeDamage(nullptr, 1);
     const size_t hand = P(0).GetCardsAtLocation(CardLocation::Hand).size();
     Mark();
     thrall->DestroyUnit(nullptr);
+    // Back in the hand: its die hidden, its temporary effect gone, unhurt.
     EXPECT_EQ(thrall->cardLocation, CardLocation::Hand);
+    EXPECT_EQ(die->cardLocation, CardLocation::Limbo);
+    EXPECT_TRUE(std::static_pointer_cast<RelatedCard>(buff)->isRemoved);
+    EXPECT_EQ(thrall->missingHP, 0);
+    EXPECT_EQ(thrall->GetPower(), 4);
     EXPECT_EQ(Passives(thrall), 1);
     scribe->DestroyUnit(nullptr);
     EXPECT_EQ(scribe->cardLocation, CardLocation::DiscardPile);
