@@ -176,7 +176,7 @@ std::shared_ptr<Effect> Card::ApplyEffect(const std::shared_ptr<Effect>& effect,
     auto e = std::make_shared<GameEventEffectApplied>();
     e->sourceCardSaveID = SaveIDOf(sourceCard);
     e->charges = chargesAmount;
-    if (found && found != effect && !effect->multipleInstances) {
+    if (found && !effect->multipleInstances) {
         const int64_t total = static_cast<int64_t>(found->charges) + chargesAmount;
         found->charges = ClampTo(total, 0, std::max<int32_t>(found->maxCharges, 0));
         e->effectSaveID = found->saveID;

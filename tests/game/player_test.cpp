@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/shuffle.h"
 #include "support/test_battle.h"
@@ -224,6 +226,24 @@ TEST(Player, AddingACardGivesFreshIdsAndAppliesItsInnateEffects) {
     EXPECT_EQ(t.p0->cards, (CardList{card, keyword}));
     EXPECT_EQ(t.EventNames(), (std::vector<std::string>{"GameEventEffectApplied", "GameEventPlayerCreatesCard"}));
     EXPECT_EQ(card->cardLocation, CardLocation::DrawPile);
+}
+
+TEST(Player, ACardTakenOverKeepsOneCopyOfItsInnateEffects) {
+    TestBattle t;
+    auto card = std::make_shared<TestUnit>();
+    auto keyword = std::make_shared<Deadly>();
+    keyword->charges = 1;
+    card->innateEffects.push_back(keyword);
+    t.p0->AddCard(card, true);
+    // The other side takes it: out of the old list with its related cards, added anew.
+    auto& old = t.p0->cards;
+    old.erase(std::remove_if(old.begin(), old.end(), [&](const CardPtr& c) { return c == card || c == keyword; }),
+              old.end());
+    t.p1->AddCard(card, true);
+    EXPECT_EQ(t.p1->cards, (CardList{card, keyword}));
+    EXPECT_EQ(card->relatedCards.size(), 1u);
+    EXPECT_EQ(keyword->player, t.p1);
+    EXPECT_FALSE(t.Last<GameEventEffectApplied>()->existingEffect);
 }
 
 TEST(Player, ASpellResolvesInLimboAndEndsLastInTheDiscardPile) {
