@@ -80,7 +80,7 @@ const std::map<std::string, std::string> kInnate = {
 };
 
 bool IsLegendId(const std::string& id) {
-    return id.size() > 2 && id.find("Creature") != std::string::npos &&
+    return id.find("Creature") != std::string::npos &&
            (id.ends_with("22") || id.ends_with("23") || id.ends_with("24"));
 }
 
@@ -162,6 +162,15 @@ TEST_F(Catalogue, EveryCallMakesNewObjects) {
         EXPECT_NE(first[i], second[i]);
         EXPECT_EQ(first[i]->GetUniqueID(), second[i]->GetUniqueID());
     }
+}
+
+// The catalogue is also reached as Card::GetAllCards.
+TEST_F(Catalogue, CardGetAllCardsIsTheCatalogue) {
+    std::vector<std::string> viaCard, viaList;
+    for (const CardPtr& card : Card::GetAllCards()) viaCard.push_back(card->GetUniqueID());
+    for (const CardPtr& card : CardList::GetAllCards()) viaList.push_back(card->GetUniqueID());
+    EXPECT_EQ(viaCard, viaList);
+    EXPECT_EQ(viaCard.size(), 150u);
 }
 
 TEST_F(Catalogue, AvatarCardResolvesButIsNotListed) {

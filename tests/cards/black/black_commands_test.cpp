@@ -202,6 +202,8 @@ TEST_F(BlackCommands, StateKeepingCardsSurviveSaveAndLoad) {
     auto loadedPact = loaded->GetCardBySaveID(pact->saveID);
     ASSERT_TRUE(loadedPact);
     EXPECT_EQ(loadedPact->xValue, 1);
+    for (const CardPtr& card : loaded->battle->players[0]->GetCardsAtLocation(CardLocation::Hand))
+        EXPECT_EQ(card->GetCost(), 0) << card->GetClassName();
 
     // The same kill with the same random numbers chains the same way in both.
     auto act = [](RunData& r, int killerID, int victimID) {

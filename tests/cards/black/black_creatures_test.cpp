@@ -160,6 +160,23 @@ TEST_F(BlackCreatures, TrapUnitsRiseOnlyOnTheirTrigger) {
     }
 }
 
+// Outside the trap slot a trap unit hears the same death and does nothing.
+TEST_F(BlackCreatures, TrapUnitsNeverFireOutsideTheTrapSlot) {
+    auto inHand = InHand(0, "BlackCreature10");
+    auto inPile = InDrawPile(0, "BlackCreature20", 2);
+    auto inDiscard = InDiscard(0, "BlackCreature10");
+    for (const auto& card : {inHand, inPile, inDiscard}) card->laneIndex = 0;
+    auto victim = Summon(0, "BlueCreature01", 0);
+    SetTurn(1);
+    Mark();
+    victim->DestroyUnit(nullptr);
+    EXPECT_EQ(CountEvents("CardTrapTriggered"), 0);
+    EXPECT_EQ(CountEvents("UnitSummoned"), 0);
+    EXPECT_EQ(inHand->cardLocation, CardLocation::Hand);
+    EXPECT_EQ(inPile->cardLocation, CardLocation::DrawPile);
+    EXPECT_EQ(inDiscard->cardLocation, CardLocation::DiscardPile);
+}
+
 // With both slots of its lane held the trap stays set (an own creature of that lane destroyed
 // again from the hand, where destruction does not look at the zone).
 TEST_F(BlackCreatures, TrapUnitWithoutAFreeSlotStaysSet) {
@@ -389,6 +406,18 @@ TEST_F(BlackCreatures, BlackCreature24ReactsToEveryOwnDiscard) {
     spare->DiscardCard(enemyCard.get());  // discarded by the opponent's card
     EXPECT_EQ(Destroyed(), std::vector<std::string>{"foe<BlackCreature24"});
     EXPECT_EQ(Passives(queen), 1);
+
+    // An own trap that springs, and a fort-break card discarded after its fort break.
+    Alias(Summon(1, "RedCreature01", 1), "foe2");
+    auto snare = SetTrap(0, "BlackSpell03", 2);
+    Mark();
+    snare->TriggerThisTrapAndDiscard();
+    EXPECT_EQ(Destroyed(), std::vector<std::string>{"foe2<BlackCreature24"});
+    Alias(Summon(1, "RedCreature01", 1), "foe3");
+    InDrawPile(0, "BlackSpell01", 3);
+    Mark();
+    FortOf(0, 1)->TakeDamage(nullptr, 1);
+    EXPECT_EQ(Destroyed(), std::vector<std::string>{"foe3<BlackCreature24"});
 
     // An opponent's own discard does not count.
     Mark();
