@@ -245,3 +245,27 @@ TEST(TitleScreen, TestButtonsInTestMode) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+TEST(TitleScreen, ChangeOfLanguageRereadsTheButtons) {
+    ShellHarness h;
+    h.RunUntil(0.5);
+    auto* title = h.control->GetMenu<MainMenu>();
+    auto label = [&] { return title->quitButton->GetNode()->Find("Label")->GetComponent<engine::RichText>()->Text(); };
+    EXPECT_EQ(label(), "<b>" + h.control->GetLocalizedString("TitleQuit") + "</b>");
+    engine::TermStore::Main().SetTerm("German", "TitleQuit", "Beenden");
+    h.control->SetLanguage(static_cast<int>(Languages::German));
+    h.control->text.ClearCache();
+    h.control->RefreshLanguageOnScreen();
+    EXPECT_EQ(label(), "<b>Beenden</b>");
+    // A term the German table lacks keeps its English text.
+    auto draft = title->draftButton->GetNode()->Find("Label")->GetComponent<engine::RichText>()->Text();
+    EXPECT_EQ(draft, "<b>" + engine::TermStore::Main().Lookup("English", "TitleDraft").value_or("?") + "</b>");
+    h.control->SetLanguage(0);
+    engine::TermStore::Main().Clear();  // the next start-up reads the tables again
+}
+
+}  // namespace
+}  // namespace fb
