@@ -10,51 +10,13 @@ namespace fb {
 
 namespace {
 
-// A run's JSON: the run's own saved form when it has one; until then its plain fields.
-template <class R>
-json::Json RunToJson(R& run) {
-    if constexpr (requires { run.WriteJson(); }) {
-        return run.WriteJson();
-    } else if constexpr (json::HasFields<R>) {
-        return json::ToJson(run);
-    } else {
-        json::Json j = json::Json::object();
-        j["saveFormat"] = run.saveFormat;
-        j["roomsVisited"] = run.roomsVisited;
-        j["inRun"] = run.inRun;
-        j["nextSaveID"] = run.nextSaveID;
-        j["isCompleted"] = run.isCompleted;
-        j["bgIndex"] = run.bgIndex;
-        j["decks"] = json::ToJson(run.decks);
-        j["currentDeckSaveID"] = run.currentDeckSaveID;
-        j["battlesCompleted"] = run.battlesCompleted;
-        j["isPvE"] = run.isPvE;
-        return j;
-    }
-}
+// A run's JSON is the run's own saved form (class-name stamps for rooms, cards and events).
+json::Json RunToJson(const RunData& run) { return run.WriteJson(); }
 
-template <class R>
-void RunFromJson(const json::Json& j, R& run, json::ReadStatus& st, const std::string& path) {
-    if constexpr (requires { run.ReadJson(j); }) {
-        if (!j.is_object()) return st.Fail(path, "expected an object");
-        json::ReadStatus own = run.ReadJson(j);
-        if (!own.ok) st.Fail(path, own.error);
-    } else if constexpr (json::HasFields<R>) {
-        json::Decode(j, run, st, path);
-    } else {
-        if (!j.is_object()) return st.Fail(path, "expected an object");
-        json::JsonReader r(j, st, path);
-        r("saveFormat", run.saveFormat);
-        r("roomsVisited", run.roomsVisited);
-        r("inRun", run.inRun);
-        r("nextSaveID", run.nextSaveID);
-        r("isCompleted", run.isCompleted);
-        r("bgIndex", run.bgIndex);
-        r("decks", run.decks);
-        r("currentDeckSaveID", run.currentDeckSaveID);
-        r("battlesCompleted", run.battlesCompleted);
-        r("isPvE", run.isPvE);
-    }
+void RunFromJson(const json::Json& j, RunData& run, json::ReadStatus& st, const std::string& path) {
+    if (!j.is_object()) return st.Fail(path, "expected an object");
+    json::ReadStatus own = run.ReadJson(j);
+    if (!own.ok) st.Fail(path, own.error);
 }
 
 template <class T>

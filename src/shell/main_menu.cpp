@@ -41,28 +41,22 @@ bool HasReceiver(const char* messageName) {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
 
-// RunData::LoadRun, whether it reports failure by its result or by throwing.
-template <class R>
-bool LoadSavedRun(R& run) {
+// Rebuilds a saved run; a run that cannot be rebuilt is logged (the caller opens the adventure
+// without its battle).
+bool LoadSavedRun(RunData& run) {
+    std::string error;
+    bool ok = false;
     try {
-        if constexpr (std::is_same_v<decltype(run.LoadRun()), bool>) {
-            if (run.LoadRun()) return true;
-            engine::LogError("Continue: the saved run could not be loaded; opening the adventure without its battle");
-            return false;
-        } else {
-            run.LoadRun();
-            return true;
-        }
+        ok = run.LoadRun(&error);
     } catch (const std::exception& e) {
-        engine::LogError(std::string("Continue: the saved run could not be loaded (") + e.what() +
-                         "); opening the adventure without its battle");
-    } catch (...) {
-        engine::LogError("Continue: the saved run could not be loaded; opening the adventure without its battle");
+        error = e.what();
     }
-    return false;
+    if (!ok)
+        engine::LogError("Continue: the saved run could not be loaded (" + error + "); opening the adventure without its battle");
+    return ok;
 }
 
-// A room by class name, or null with a log line (rooms of later issues may not exist yet).
+// A room by class name, or null with a log line (rooms of later work may not exist yet).
 std::shared_ptr<Room> MakeRoom(const char* className) {
     auto room = Room::Create(className);
     if (!room) engine::LogWarning(std::string("Test battle room ") + className + " is not available");
