@@ -44,7 +44,11 @@ void AbilityTables::RunCombatStartTable(const std::vector<CombatStartRow>& rows)
             Mark();
             StartCombat();
             const bool fires = c == RightDie || c == RoundOne;
+            // Only what happens before the turn ends: the next turn's dice rolls and draws are
+            // not the ability's.
             auto trace = Trace();
+            for (size_t i = 0; i < trace.size(); ++i)
+                if (trace[i].rfind("TurnEnded", 0) == 0) trace.resize(i);
             EXPECT_EQ(HasLine(trace, row.event, row.fragment), fires) << Joined(trace);
         }
     }
