@@ -172,7 +172,7 @@ TEST_F(BlueCreatures, BlueCreature09) {
         Fresh();
         auto attacker = Summon(0, "BlueCreature09", 0);
         if (attackerDies) attacker->TakeDamage(nullptr, 4);
-        auto defender = Summon(1, "BlueCreature04", 0);
+        auto defender = Summon(1, "GreenCreature05", 0);  // 4/8: survives, and spares a healthy attacker
         StartCombat();
         AttackCreature(attacker, defender);
         EXPECT_EQ(attacker->cardLocation, attackerDies ? CardLocation::DiscardPile : CardLocation::Board);

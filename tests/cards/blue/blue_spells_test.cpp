@@ -175,8 +175,9 @@ TEST_F(BlueSpells, BlueSpell06) {
         EmptyDrawPile(0);
         InDrawPile(0, "BlueSpell01", 0);
         auto creature = InDrawPile(0, "BlueCreature03", 1);
+        auto spell = InHand(0, "BlueSpell06");
         Mark();
-        Cast(InHand(0, "BlueSpell06"));
+        Cast(spell);
         EXPECT_EQ(CountEvents("PlayerDrawsCard") > 0, row.draws) << Joined(Trace());
         EXPECT_EQ(creature->cardLocation == CardLocation::Board, row.summons);
     }

@@ -51,13 +51,14 @@ TEST_F(GreenCreatures, CombatStartEffects) {
     auto green = Summon(0, "GreenCreature03", 2);
     auto other = Summon(0, "RedCreature01", 2, 1);
     StartCombat();
-    EXPECT_EQ(unit->GetPower(), 3 + 1 + 3);  // +3/+0 until end of turn, and the die
-    EXPECT_EQ(unit->GetHP(), 3 + 1);
+    // Its own +3/+0 until end of turn, its die, and GreenCreature12's +1/+1 for Green allies.
+    EXPECT_EQ(unit->GetPower(), 3 + 1 + 3 + 1);
+    EXPECT_EQ(unit->GetHP(), 3 + 1 + 1);
     EXPECT_EQ(green->GetPower(), 5 + 1 + 0);  // GreenCreature12 raises the other Green creatures
     EXPECT_EQ(other->GetPower(), 3);
     EXPECT_EQ(ally->GetPower(), 1 + 1);
     EndTurn();
-    EXPECT_EQ(unit->GetPower(), 3);
+    EXPECT_EQ(unit->GetPower(), 3 + 1);
     EXPECT_EQ(green->GetPower(), 5);
 }
 
