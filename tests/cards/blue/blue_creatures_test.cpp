@@ -238,8 +238,9 @@ TEST_F(BlueCreatures, BlueCreature12) {
         InHand(0, "BlueCreature01");
         InHand(0, "BlueCreature01");
         if (emptyPile) EmptyDrawPile(0);
+        auto oracle = InHand(0, "BlueCreature12");
         Mark();
-        PlayUnit("BlueCreature12");
+        Play(oracle, Place(0, CardLocation::Board, 0, 0));
         EXPECT_EQ(CountEvents("PlayerDrawsCard"), emptyPile ? 0 : 3);
         EXPECT_EQ(CountEvents("CardDiscarded"), 2);
         EXPECT_EQ(P(0).GetCardsAtLocation(CardLocation::Hand).size(), emptyPile ? 0u : 3u);
@@ -258,15 +259,17 @@ TEST_F(BlueCreatures, BlueCreature12) {
 TEST_F(BlueCreatures, BlueCreature13) {
     auto breaker = Summon(0, "BlueCreature13", 0);
     auto enemyDie = ShieldDie(1, 2, 4, Faction::Red);
+    Summon(0, "BlueCreature01", 1);  // still able to attack: the turn stays open
     StartCombat();
     Mark();
     Attack(breaker, FortOf(1, 0));
-    EXPECT_EQ(enemyDie->cardLocation, CardLocation::Limbo);
+    EXPECT_EQ(enemyDie->cardLocation, CardLocation::Limbo) << Joined(Trace());
     EXPECT_TRUE(HasLine(Trace(), "ShieldDestroyed", "sourceCardSaveID=BlueCreature13")) << Joined(Trace());
     // With a Blue die it untaps at its owner's turn end, and signals even when untapped.
     Fresh();
     breaker = Summon(0, "BlueCreature13", 0);
     EtchDie(breaker, 2, Faction::Blue);
+    Summon(0, "BlueCreature01", 1);
     StartCombat();
     Attack(breaker, FortOf(1, 0));
     ASSERT_TRUE(breaker->tapped);
@@ -332,7 +335,8 @@ TEST_F(BlueCreatures, UntargetedWarcries) {
         Summon(0, ally, 2);
         Mark();
         PlayUnit("BlueCreature19");
-        EXPECT_EQ(CountEvents("PlayerDrawsCard"), std::string(ally) == "RedCreature01" ? 0 : 1);
+        EXPECT_EQ(HasLine(Trace(), "PlayerDrawsCard", "cardSaveID=FillerCard"),
+                  std::string(ally) != "RedCreature01");
     }
 }
 
@@ -351,8 +355,7 @@ TEST_F(BlueCreatures, BlueCreature16UntapsAfterAKillAndCanAttackAgain) {
     Attack(fencer, FortOf(1, 0));
     EXPECT_EQ(FortOf(1, 0)->GetHP(), 1);
     EXPECT_TRUE(fencer->tapped);
-    // The attacks still end: with nothing left to attack with, the turn passes.
-    EndTurn();
+    // The attacks still end: with nothing left to attack with, the turn passes by itself.
     EXPECT_EQ(B().currentPlayerIndex, 1);
 }
 
@@ -458,8 +461,8 @@ TEST_F(BlueCreatures, BlueCreature23AttacksAgainAfterEachFightUntilTheTurnEnds) 
     }
     // Its attacks on forts tap it for good: no fight follows.
     Attack(admiral, FortOf(1, 0));
-    EXPECT_TRUE(admiral->tapped);
-    EndTurn();
+    EXPECT_EQ(FortOf(1, 0)->GetHP(), 1);
+    // Tapped for good, it has nothing left to attack with: the turn passes by itself.
     EXPECT_EQ(B().currentPlayerIndex, 1);
     // Dying in the fight it still signals, already untapped.
     Fresh();
