@@ -5,6 +5,7 @@
 
 #include "cards/effects/effects.h"
 #include "cards/mechanisms/buffs.h"
+#include "engine/core/log.h"
 #include "game/game_events.h"
 #include "game/interfaces.h"
 #include "support/ability_tables.h"
@@ -407,6 +408,25 @@ TEST_F(BlueCreatures, BlueCreature17EffectMakesTheNextTrapFree) {
     EXPECT_EQ(InHand(0, "BlueSpell03")->GetCost(Place(0, CardLocation::Traps, 0)), 2);
 }
 
+TEST_F(BlueCreatures, BlueCreature17EffectSurvivesSaveAndLoad) {
+    auto maker = PlayUnit("BlueCreature17", 0);
+    auto trap = InHand(0, "BlueSpell04");
+    const int makerID = maker->saveID;
+    const int trapID = trap->saveID;
+    ExpectSaveLoadSaveAndPlayOn([&] {
+        CardPtr m = run->GetCardBySaveID(makerID);
+        CardPtr t = run->GetCardBySaveID(trapID);
+        ASSERT_TRUE(m && t);
+        ASSERT_EQ(m->GetRelatedCards().size(), 1u);
+        EXPECT_EQ(m->GetRelatedCards().front()->parentCard, m.get());
+        EXPECT_EQ(t->GetCost(Place(0, CardLocation::Traps, 0)), 0);
+        const int mana = P(0).currentMana;
+        Play(t, Place(0, CardLocation::Traps, 0));
+        EXPECT_EQ(P(0).currentMana, mana);
+        EXPECT_TRUE(m->GetRelatedCards().empty());
+    });
+}
+
 TEST_F(BlueCreatures, BlueCreature17EffectEndsWhenItsCreatureLeavesTheBoard) {
     auto maker = PlayUnit("BlueCreature17", 0);
     auto trap = InHand(0, "BlueSpell04");
@@ -475,6 +495,43 @@ TEST_F(BlueCreatures, BlueCreature23AttacksAgainAfterEachFightUntilTheTurnEnds) 
     EXPECT_EQ(admiral->cardLocation, CardLocation::DiscardPile);
     EXPECT_TRUE(HasLine(Trace(), "UnitTriggeredPassive", "unitSaveID=BlueCreature23"));
     EXPECT_EQ(CountEvents("UnitUnTapped"), 0);
+}
+
+// The computer attacks with it again and again: its fights hurt no one, so it untaps after each.
+class EndlessAdmiralRoom : public CardTestRoom {
+    FB_CLASS(EndlessAdmiralRoom)
+public:
+    std::shared_ptr<Unit> attacker, defender;
+    TargetPtr BuildAttackTarget(Player*) override {
+        auto t = std::make_shared<Target>();
+        t->sourceCardSaveID = attacker->saveID;
+        t->defenderSaveID = defender->saveID;
+        t->cardLocation = CardLocation::Board;
+        t->laneIndex = defender->laneIndex;
+        t->slotIndex = defender->slotIndex;
+        t->playerIndex = 0;
+        return t;
+    }
+};
+
+TEST_F(BlueCreatures, BlueCreature23ComputerTurnStillEnds) {
+    auto endless = std::make_shared<EndlessAdmiralRoom>();
+    run->currentRoom = endless;
+    room = endless;
+    P(1).isAIControlled = true;
+    SetTurn(1);
+    endless->attacker = Summon(1, "BlueCreature23", 0);
+    BuffLasting(*endless->attacker, nullptr, -5, 0);
+    Grant<AssassinEOT>(*endless->attacker, nullptr);
+    endless->defender = Summon(0, "BlueCreature06", 0);  // power 0: nobody is hurt
+    engine::LogCapture log;
+    Mark();
+    B().NextStep();
+    EXPECT_TRUE(log.Contains("actions this turn"));
+    EXPECT_EQ(B().currentPlayerIndex, 0);
+    EXPECT_EQ(B().currentStep, GameStep::Main);
+    EXPECT_EQ(CountEvents("UnitAttackDeclared"), Battle::kMaxComputerActionsPerTurn);
+    EXPECT_EQ(endless->defender->cardLocation, CardLocation::Board);
 }
 
 TEST_F(BlueCreatures, BlueCreature24AttackDiscardsThreeThenPassesItsBlowToTheOtherForts) {

@@ -235,6 +235,27 @@ TEST_F(GreenSpells, GreenSpell05WithoutTheDieGivesForGreenCardsOnly) {
     EXPECT_EQ(Mana(), mid - 1);
 }
 
+TEST_F(GreenSpells, GreenSpell05KeepsItsBonusesAcrossSaveAndLoad) {
+    ShieldDie(0, 0, 2, Faction::Green);
+    auto spell = InHand(0, "GreenSpell05");
+    auto creature = InHand(0, "BlueCreature01");
+    Cast(spell);
+    const int spellID = spell->saveID;
+    const int creatureID = creature->saveID;
+    ExpectSaveLoadSaveAndPlayOn([&] {
+        CardPtr bonus = run->GetCardBySaveID(spellID);
+        ASSERT_TRUE(bonus);
+        EXPECT_EQ(bonus->xValue, 1);
+        EXPECT_EQ(bonus->yValue, 1);
+        const int mana = P(0).currentMana;
+        Play(run->GetCardBySaveID(creatureID), Place(0, CardLocation::Board, 1, 0));
+        EXPECT_EQ(P(0).currentMana, mana - 1 + 1);
+        EndTurn();
+        EXPECT_EQ(bonus->xValue, 0);
+        EXPECT_EQ(bonus->yValue, 0);
+    });
+}
+
 TEST_F(GreenSpells, GreenSpell06TakesControlOfAnEnemyCreature) {
     auto taken = Summon(1, "GreenCreature04", 1, 1);
     EtchDie(taken, 3, Faction::Blue);
@@ -266,8 +287,18 @@ TEST_F(GreenSpells, GreenSpell06TakesControlOfAnEnemyCreature) {
     EXPECT_FALSE(run->GetCardBySaveID(oldBuffID));
     for (auto& card : P(0).cards) EXPECT_EQ(std::count(P(1).cards.begin(), P(1).cards.end(), card), 0);
     EXPECT_EQ(std::count(P(0).cards.begin(), P(0).cards.end(), std::static_pointer_cast<Card>(taken)), 1);
-    // The taken creature plays on for its new owner.
+    // The taken creature plays on for its new owner, also after a save and a load.
     EXPECT_TRUE(Naming(P(0).GetAllTargets(), taken));
+    const int newID = taken->saveID;
+    ExpectSaveLoadSaveAndPlayOn([&] {
+        auto unit = std::dynamic_pointer_cast<Unit>(run->GetCardBySaveID(newID));
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(unit->player, &P(0));
+        EXPECT_FALSE(run->GetCardBySaveID(oldID));
+        StartCombat();
+        Attack(unit, FortOf(1, 0));
+        EXPECT_EQ(FortOf(1, 0)->GetHP(), 1);
+    });
 }
 
 TEST_F(GreenSpells, GreenSpell06Targets) {

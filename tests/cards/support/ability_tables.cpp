@@ -116,4 +116,24 @@ void AbilityTables::RunFortBreakTable(const std::vector<FortBreakRow>& rows) {
     }
 }
 
+void AbilityTables::ExpectSaveLoadSaveAndPlayOn(const std::function<void()>& playOn) {
+    const std::string first = run->SaveToText();
+    std::string error;
+    std::shared_ptr<RunData> loaded(RunData::LoadFromText(first, &error));
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->SaveToText(), first);
+
+    std::shared_ptr<RunData> original = run;
+    const engine::Random::State state = engine::RulesRandom().GetState();
+    playOn();
+    const std::string playedOriginal = run->SaveToText();
+
+    run = loaded;
+    room = std::dynamic_pointer_cast<CardTestRoom>(run->currentRoom);
+    ASSERT_TRUE(room);
+    engine::RulesRandom().SetState(state);
+    playOn();
+    EXPECT_EQ(run->SaveToText(), playedOriginal);
+}
+
 }  // namespace fb::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "support/card_battle.h"
 
 namespace fb::test {
@@ -52,6 +53,11 @@ protected:
 
     // A fresh battle (the fixture's own set-up again).
     void Fresh() { SetUp(); }
+    // Saves the run, loads the text into a new run and saves that again: the two texts must be
+    // equal. Then `playOn` runs on the loaded run and on the original, from the same random
+    // state, and the two runs must save to the same text again. `playOn` finds its cards by
+    // save id (run->GetCardBySaveID). The fixture is left on the loaded run.
+    void ExpectSaveLoadSaveAndPlayOn(const std::function<void()>& playOn);
     // The trigger (or, with miss, the nearest event that must not spring the trap) on lane 0 of
     // player 0's side.
     void Spring(TrapTrigger trigger, bool miss);
