@@ -314,6 +314,32 @@ TEST_F(BlueCreatures, WarcryTargets) {
     EXPECT_TRUE(enemySmall->tapped);
 }
 
+TEST_F(BlueCreatures, BouncesHideTheDieResetTheCreatureAndReturnItToItsOwnersHand) {
+    auto enemy = Summon(1, "BlueCreature03", 1);
+    auto die = EtchDie(enemy, 3, Faction::Red);
+    BuffLasting(*enemy, nullptr, 2, 2);
+    enemy->TakeDamage(nullptr, 2);
+    enemy->Tap(nullptr, false);
+    auto djinn = PlayUnit("BlueCreature14", 0);
+    Mark();
+    Play(djinn, Naming(Warcry(djinn)->GetValidWarcryTargets(false), enemy));
+    EXPECT_EQ(Trace({"CardChangedLocation", "CardRemoved", "PlayerDrawsCard"}),
+              (std::vector<std::string>{
+                  "CardChangedLocation cardSaveID=P1.Die0 oldLocation=Augments newLocation=Limbo "
+                  "sourceCardSaveID=BlueCreature14",
+                  "CardRemoved sourceCardSaveID=BlueCreature03 cardSaveID=PlusXYPowerHPModifier",
+                  "PlayerDrawsCard cardSaveID=BlueCreature03 oldLocation=Board sourceCardSaveID=BlueCreature14 "
+                  "isTurnAutoDrawn=false",
+              }))
+        << Joined(Trace());
+    EXPECT_EQ(die->cardLocation, CardLocation::Limbo);
+    EXPECT_EQ(enemy->cardLocation, CardLocation::Hand);
+    EXPECT_EQ(enemy->player, &P(1));
+    EXPECT_EQ(enemy->missingHP, 0);
+    EXPECT_FALSE(enemy->tapped);
+    EXPECT_EQ(enemy->GetPower(), 4);
+}
+
 TEST_F(BlueCreatures, UntargetedWarcries) {
     // BlueCreature15: a random spell back from the discard pile.
     auto spell = InDiscard(0, "BlueSpell02");

@@ -376,6 +376,30 @@ TEST_F(GreenCreatures, Listeners) {
     auto trace = Trace();
     EXPECT_TRUE(HasLine(trace, "PlayerDrawsCard", "sourceCardSaveID=GreenCreature24")) << Joined(trace);
     EXPECT_TRUE(HasLine(trace, "FortHealed", "sourceCardSaveID=GreenCreature24 amount=1")) << Joined(trace);
+
+    // It draws on its declaration also when a trap then destroys it.
+    Fresh();
+    hydra = Summon(0, "GreenCreature24", 0);
+    SetTrap(1, "GreenCreature10", 0);
+    Summon(0, "BlueCreature01", 1);
+    StartCombat();
+    Mark();
+    Attack(hydra, FortOf(1, 0));
+    EXPECT_EQ(hydra->cardLocation, CardLocation::DiscardPile);
+    EXPECT_TRUE(HasLine(Trace(), "PlayerDrawsCard", "sourceCardSaveID=GreenCreature24")) << Joined(Trace());
+}
+
+TEST_F(GreenCreatures, GreenCreature09DealsTwoToAFortOnlyWithPower) {
+    for (bool withDie : {false, true}) {
+        SCOPED_TRACE(withDie);
+        Fresh();
+        auto wall = Summon(0, "GreenCreature09", 0);
+        if (withDie) EtchDie(wall, 2, Faction::Red);
+        Summon(0, "BlueCreature01", 1);
+        StartCombat();
+        Attack(wall, FortOf(1, 0));
+        EXPECT_EQ(FortOf(1, 0)->GetHP(), withDie ? 0 : 2);
+    }
 }
 
 TEST_F(GreenCreatures, FactionsThatCannotTarget) {
