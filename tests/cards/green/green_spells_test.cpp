@@ -257,7 +257,7 @@ TEST_F(GreenSpells, GreenSpell05KeepsItsBonusesAcrossSaveAndLoad) {
 }
 
 TEST_F(GreenSpells, GreenSpell06TakesControlOfAnEnemyCreature) {
-    auto taken = Summon(1, "GreenCreature04", 1, 1);
+    auto taken = Summon(1, "GreenCreature18", 1, 1);  // printed Invade
     EtchDie(taken, 3, Faction::Blue);
     auto buff = BuffLasting(*taken, nullptr, 1, 1);
     taken->TakeDamage(nullptr, 1);
@@ -280,7 +280,11 @@ TEST_F(GreenSpells, GreenSpell06TakesControlOfAnEnemyCreature) {
     EXPECT_NE(taken->saveID, oldID);
     EXPECT_NE(buff->saveID, oldBuffID);
     EXPECT_EQ(buff->player, &P(0));
-    EXPECT_EQ(taken->GetPower(), 2 + 1);  // keeps its effect, lost the die
+    EXPECT_EQ(taken->GetPower(), 3 + 1);  // keeps its effect, lost the die
+    EXPECT_TRUE(taken->HasEffect({"Invade"}));
+    ASSERT_EQ(taken->relatedCards.size(), 2u);  // the printed Invade and the boost, once each
+    for (auto& related : taken->relatedCards)
+        EXPECT_EQ(std::count(P(0).cards.begin(), P(0).cards.end(), std::static_pointer_cast<Card>(related)), 1);
     EXPECT_FALSE(taken->GetAumentingDice());
     // The old ids name nothing; every card sits in exactly one list.
     EXPECT_FALSE(run->GetCardBySaveID(oldID));
