@@ -209,6 +209,12 @@ TEST_F(GreenCreatures, TargetedWarcriesWithNoTargetDoNotHappen) {
     }
     // With a target the human is asked for it, then the warcry runs.
     Fresh();
+    auto trap = SetTrap(1, "BlueSpell04", 2);
+    auto sniffer = PlayUnit("GreenCreature12");
+    ASSERT_EQ(B().currentStep, GameStep::WarcryTrigger);
+    Play(sniffer, TargetNaming(sniffer, trap));
+    EXPECT_EQ(trap->cardLocation, CardLocation::DiscardPile);
+    Fresh();
     auto yellow = Summon(0, "YellowCreature04", 1);
     auto helper = PlayUnit("GreenCreature21");
     ASSERT_EQ(B().currentStep, GameStep::WarcryTrigger);
