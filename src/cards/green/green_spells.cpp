@@ -146,12 +146,6 @@ void GreenSpell06::PerformCastSpell(const TargetPtr& target) {
         std::erase(former->cards, card);
     }
     std::erase(former->cards, std::static_pointer_cast<Card>(unit));
-    // The printed keywords are attached already; the new owner's AddCard applies them again and
-    // must merge into those, so it is handed fresh copies rather than the attached objects.
-    for (auto& innate : unit->innateEffects) {
-        if (!innate) continue;
-        if (auto copy = std::dynamic_pointer_cast<Effect>(Card::GetCardByUniqueID(innate->GetClassName()))) innate = copy;
-    }
     player->SummonUnit(unit, slots.front()->laneIndex, slots.front()->slotIndex);
 }
 
