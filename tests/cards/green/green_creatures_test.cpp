@@ -433,6 +433,13 @@ TEST_F(GreenCreatures, FactionsThatCannotTarget) {
     auto own = InHand(0, "BlueSpell02");
     EXPECT_FALSE(TargetNaming(own, blueYellow));
     EXPECT_TRUE(TargetNaming(own, red));
+    // Nor can the owner's dice of those colours be moved onto them.
+    auto redDie = ShieldDie(0, 0, 3, Faction::Red);
+    auto blueDie = ShieldDie(0, 1, 3, Faction::Blue);
+    EXPECT_FALSE(TargetNaming(redDie, red));
+    EXPECT_TRUE(TargetNaming(redDie, blueYellow));
+    EXPECT_FALSE(TargetNaming(blueDie, blueYellow));
+    EXPECT_TRUE(TargetNaming(blueDie, red));
 }
 
 }  // namespace
