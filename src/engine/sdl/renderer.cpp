@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -44,28 +45,45 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
     if (pixels && pixels->surface && renderer.Software()) {
         int sw = src ? src->w : pixels->surface->w, sh = src ? src->h : pixels->surface->h;
         bool sameSize = upright && std::abs(w - static_cast<float>(sw)) < 0.5f && std::abs(h - static_cast<float>(sh)) < 0.5f;
+        if (sameSize && renderer.Direct()) {
+            SDL_Rect r = src ? *src : SDL_Rect{0, 0, sw, sh};
+            if (const Renderer::Resample* p = renderer.Prepared(*pixels, r)) {
+                renderer.BlendDirect(p->surface, {0, 0, p->w, p->h}, static_cast<int>(std::lround(centre.x - sw * 0.5f)),
+                                     static_cast<int>(std::lround(centre.y - sh * 0.5f)), tint, alphaByte, pixels->opaque);
+                return;
+            }
+        }
         if (!sameSize) {
-            int rw = 0, rh = 0;
-            SDL_Texture* r = renderer.Resampled(*pixels, src, ax, -ay, upright, &rw, &rh);
-            if (r) {
-                modulate(r);
-                SDL_SetTextureBlendMode(r, upright && pixels->opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE
-                                                                                        : SDL_BLENDMODE_BLEND);
-                SDL_Rect dst{static_cast<int>(std::lround(centre.x - rw * 0.5f)),
-                             static_cast<int>(std::lround(centre.y - rh * 0.5f)), rw, rh};
-                SDL_RenderCopy(sdl, r, nullptr, &dst);
+            if (const Renderer::Resample* r = renderer.Resampled(*pixels, src, ax, -ay, upright)) {
+                int dx = static_cast<int>(std::lround(centre.x - r->w * 0.5f));
+                int dy = static_cast<int>(std::lround(centre.y - r->h * 0.5f));
+                bool opaque = upright && pixels->opaque;
+                if (r->surface) {
+                    renderer.BlendDirect(r->surface, {0, 0, r->w, r->h}, dx, dy, tint, alphaByte, opaque);
+                    return;
+                }
+                modulate(r->texture);
+                SDL_SetTextureBlendMode(r->texture, opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_Rect dst{dx, dy, r->w, r->h};
+                SDL_RenderCopy(sdl, r->texture, nullptr, &dst);
                 return;
             }
         }
     }
     modulate(tex);
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (renderer.Direct()) {
+        SDL_Rect clip = renderer.DirectClip();
+        SDL_RenderSetClipRect(sdl, &clip);
+    }
     if (upright) {
         SDL_RenderCopyF(sdl, tex, src, &dst);
-        return;
+    } else {
+        double angle = std::atan2(ax.y, ax.x) * kRadToDeg;
+        SDL_RenderCopyExF(sdl, tex, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
-    double angle = std::atan2(ax.y, ax.x) * kRadToDeg;
-    SDL_RenderCopyExF(sdl, tex, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // Direct drawing writes the surface at once: SDL's queued drawing must land before it.
+    if (renderer.Direct()) SDL_RenderFlush(sdl);
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, Rect local, Color tint) {
@@ -73,7 +91,23 @@ void DrawContext::DrawSprite(Sprite& sprite, Rect local, Color tint) {
     DrawTexture(sprite.TextureFor(sdl), nullptr, local, tint, &px);
 }
 
-void DrawContext::FillRect(Rect local, Color color) { DrawTexture(renderer.WhiteTexture(), nullptr, local, color); }
+void DrawContext::FillRect(Rect local, Color color) {
+    if (renderer.Direct()) {
+        Vec2 ax = toPixels.ApplyVector({local.width, 0});
+        Vec2 ay = toPixels.ApplyVector({0, local.height});
+        if (std::abs(ax.y) < 1e-3f && std::abs(ay.x) < 1e-3f) {
+            Vec2 a = toPixels.Apply(local.Min()), b = toPixels.Apply(local.Max());
+            int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+            int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+            renderer.FillDirect({x0, y0, x1 - x0, y1 - y0}, color.WithAlpha(color.a * alpha));
+            return;
+        }
+        PixelSource white{renderer.WhitePixel(), 1, true};
+        DrawTexture(renderer.WhiteTexture(), nullptr, local, color, &white);
+        return;
+    }
+    DrawTexture(renderer.WhiteTexture(), nullptr, local, color);
+}
 
 void DrawContext::DrawSliced(Sprite& sprite, Rect r, Color tint, float borderScale) {
     SDL_Texture* tex = sprite.TextureFor(sdl);
@@ -169,8 +203,12 @@ Renderer::~Renderer() {
         SDL_FreeSurface(v.surface);
     }
     runCache_.clear();
-    for (auto& [k, v] : resampleCache_) SDL_DestroyTexture(v.texture);
+    for (auto& [k, v] : resampleCache_) {
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        if (v.surface) SDL_FreeSurface(v.surface);
+    }
     resampleCache_.clear();
+    if (whitePixel_) SDL_FreeSurface(whitePixel_);
     if (white_) SDL_DestroyTexture(white_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     BumpRendererGeneration();
@@ -278,8 +316,7 @@ inline void Texel(const SDL_Surface* s, const SDL_Rect& r, int x, int y, bool cl
 
 }  // namespace
 
-SDL_Texture* Renderer::Resampled(const PixelSource& px, const SDL_Rect* srcRect, Vec2 ax, Vec2 dv, bool exact, int* outW,
-                                 int* outH) {
+const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_Rect* srcRect, Vec2 ax, Vec2 dv, bool exact) {
     SDL_Surface* s = px.surface;
     if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
     SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
@@ -302,68 +339,205 @@ SDL_Texture* Renderer::Resampled(const PixelSource& px, const SDL_Rect* srcRect,
                   static_cast<int>(std::lround(dv.Length())));
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
         it->second.lastUsed = frame_;
-        *outW = it->second.w;
-        *outH = it->second.h;
-        return it->second.texture;
+        return &it->second;
     }
+    const bool direct = Direct();
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!d) return nullptr;
     ++resampleMade_;
     SDL_LockSurface(s);
     // Destination pixel centre q (relative to the copy's centre) = sx * ax + ty * dv with sx, ty in
-    // [-0.5, 0.5]; solve for (sx, ty), then sample the source bilinearly.
+    // [-0.5, 0.5]; solve for (sx, ty), sample the source bilinearly (clamped to its edges), and
+    // cover the parallelogram's edges by the pixel's distance to them (one pixel of smoothing).
     float det = ax.x * dv.y - ax.y * dv.x;
     if (det == 0) det = 1e-6f;
     float i00 = dv.y / det, i01 = -dv.x / det, i10 = -ax.y / det, i11 = ax.x / det;
+    float lenX = ax.Length(), lenY = dv.Length();
     // Shrinking a lot: average a few samples per pixel so that thin lines do not flicker.
-    float shrink = std::max(static_cast<float>(r.w) / std::max(ax.Length(), 1.0f),
-                            static_cast<float>(r.h) / std::max(dv.Length(), 1.0f));
+    float shrink = std::max(static_cast<float>(r.w) / std::max(lenX, 1.0f), static_cast<float>(r.h) / std::max(lenY, 1.0f));
     int ss = shrink > 3.0f ? 3 : shrink > 1.5f ? 2 : 1;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch);
         for (int x = 0; x < w; ++x) {
+            float qx = x + 0.5f - w * 0.5f, qy = y + 0.5f - h * 0.5f;
+            float cs = i00 * qx + i01 * qy, ct = i10 * qx + i11 * qy;
+            float cover = 1.0f;
+            if (!exact) {
+                float inside = std::min((0.5f - std::abs(cs)) * lenX, (0.5f - std::abs(ct)) * lenY);
+                cover = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+            }
+            uint8_t* o = row + x * 4;
+            if (cover <= 0.0f) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx) {
-                    float qx = x + (sx + 0.5f) / ss - w * 0.5f, qy = y + (sy + 0.5f) / ss - h * 0.5f;
-                    float u = (i00 * qx + i01 * qy + 0.5f) * r.w - 0.5f;
-                    float v = (i10 * qx + i11 * qy + 0.5f) * r.h - 0.5f;
-                    if (!exact && (u < -1 || v < -1 || u > r.w || v > r.h)) continue;
+                    float px2 = qx + (sx + 0.5f) / ss - 0.5f, py2 = qy + (sy + 0.5f) / ss - 0.5f;
+                    float u = (std::clamp(i00 * px2 + i01 * py2, -0.5f, 0.5f) + 0.5f) * r.w - 0.5f;
+                    float v = (std::clamp(i10 * px2 + i11 * py2, -0.5f, 0.5f) + 0.5f) * r.h - 0.5f;
                     int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
                     float fu = u - u0, fv = v - v0;
                     float t00[4], t10[4], t01[4], t11[4];
-                    Texel(s, r, u0, v0, exact, t00);
-                    Texel(s, r, u0 + 1, v0, exact, t10);
-                    Texel(s, r, u0, v0 + 1, exact, t01);
-                    Texel(s, r, u0 + 1, v0 + 1, exact, t11);
+                    Texel(s, r, u0, v0, true, t00);
+                    Texel(s, r, u0 + 1, v0, true, t10);
+                    Texel(s, r, u0, v0 + 1, true, t01);
+                    Texel(s, r, u0 + 1, v0 + 1, true, t11);
                     for (int c = 0; c < 4; ++c)
                         acc[c] += (t00[c] * (1 - fu) + t10[c] * fu) * (1 - fv) + (t01[c] * (1 - fu) + t11[c] * fu) * fv;
                 }
-            float n = 1.0f / static_cast<float>(ss * ss);
-            float a = acc[3] * n;
-            uint8_t* o = row + x * 4;
+            float a = acc[3] / static_cast<float>(ss * ss);
             if (a <= 0.0f) {
                 o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            if (direct) {
+                // Premultiplied 0xAARRGGBB, the form the direct blender reads.
+                float k = cover / static_cast<float>(ss * ss);
+                auto q = [&](float v) { return static_cast<uint32_t>(std::clamp(v * k + 0.5f, 0.0f, 255.0f)); };
+                uint32_t A = static_cast<uint32_t>(std::clamp(a * cover * 255.0f + 0.5f, 0.0f, 255.0f));
+                uint32_t R = std::min(q(acc[0]), A), G = std::min(q(acc[1]), A), B = std::min(q(acc[2]), A);
+                *reinterpret_cast<uint32_t*>(o) = (A << 24) | (R << 16) | (G << 8) | B;
                 continue;
             }
             float inv = 1.0f / acc[3];
             o[0] = static_cast<uint8_t>(std::clamp(acc[0] * inv, 0.0f, 255.0f));
             o[1] = static_cast<uint8_t>(std::clamp(acc[1] * inv, 0.0f, 255.0f));
             o[2] = static_cast<uint8_t>(std::clamp(acc[2] * inv, 0.0f, 255.0f));
-            o[3] = static_cast<uint8_t>(std::clamp(a * 255.0f + 0.5f, 0.0f, 255.0f));
+            o[3] = static_cast<uint8_t>(std::clamp(a * cover * 255.0f + 0.5f, 0.0f, 255.0f));
         }
     }
     SDL_UnlockSurface(s);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, d);
-    SDL_FreeSurface(d);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    resampleCache_[key] = {t, w, h, frame_};
+    Resample entry{nullptr, nullptr, w, h, frame_};
+    if (Direct()) {
+        entry.surface = d;
+    } else {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, d);
+        SDL_FreeSurface(d);
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    auto [it, inserted] = resampleCache_.emplace(key, entry);
     resampleBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (resampleBytes_ > kResampleBudget) TrimResampleCache();
-    *outW = w;
-    *outH = h;
-    return t;
+    if (resampleBytes_ > kResampleBudget) {
+        TrimResampleCache();
+        it = resampleCache_.find(key);
+        if (it == resampleCache_.end()) return nullptr;
+    }
+    return &it->second;
+}
+
+namespace {
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+// d * ia / 255 on the four channels of 0xAARRGGBB at once (two per multiply).
+inline uint32_t ScaleArgb(uint32_t d, uint32_t ia) {
+    uint32_t rb = (d & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+}  // namespace
+
+const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) {
+    SDL_Surface* s = px.surface;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || r.w <= 0 || r.h <= 0) return nullptr;
+    char key[96];
+    std::snprintf(key, sizeof key, "p%llu|%d,%d,%d,%d", static_cast<unsigned long long>(px.id), r.x, r.y, r.w, r.h);
+    if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d) return nullptr;
+    for (int y = 0; y < r.h; ++y) {
+        const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
+                            static_cast<size_t>(r.x) * 4;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch));
+        for (int x = 0; x < r.w; ++x, in += 4) {
+            uint32_t a = in[3];
+            out[x] = (a << 24) | (Div255(in[0] * a) << 16) | (Div255(in[1] * a) << 8) | Div255(in[2] * a);
+        }
+    }
+    Resample entry{nullptr, d, r.w, r.h, frame_};
+    auto [it, inserted] = resampleCache_.emplace(key, entry);
+    resampleBytes_ += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+    if (resampleBytes_ > kResampleBudget) {
+        TrimResampleCache();
+        it = resampleCache_.find(key);
+        if (it == resampleCache_.end()) return nullptr;
+    }
+    return &it->second;
+}
+
+SDL_Surface* Renderer::WhitePixel() {
+    if (!whitePixel_) {
+        whitePixel_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (whitePixel_) SDL_FillRect(whitePixel_, nullptr, SDL_MapRGBA(whitePixel_->format, 255, 255, 255, 255));
+    }
+    return whitePixel_;
+}
+
+void Renderer::BlendDirect(const SDL_Surface* src, SDL_Rect sr, int dx, int dy, Color tint, uint8_t alpha, bool opaque) {
+    // `src` holds premultiplied 0xAARRGGBB pixels (Prepared and Resampled copies).
+    if (!target_ || !src || alpha == 0) return;
+    int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
+    int x1 = std::min(dx + sr.w, clip_.x + clip_.w), y1 = std::min(dy + sr.h, clip_.y + clip_.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t tr = tint.R8(), tg = tint.G8(), tb = tint.B8(), am = alpha;
+    const bool plain = tr == 255 && tg == 255 && tb == 255 && am == 255;
+    const bool grey = tr == tg && tg == tb;  // one factor for all four channels
+    const uint32_t k = grey ? Div255(tr * am) : 0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                              static_cast<size_t>(sr.y + y - dy) * static_cast<size_t>(src->pitch)) +
+                            (sr.x + x0 - dx);
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                  static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + x0;
+        int n = x1 - x0;
+        if (plain && opaque) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            uint32_t p = s[i];
+            if (p == 0) continue;
+            if (!plain) {
+                if (grey) {
+                    p = ScaleArgb(p, k);
+                    if (am != 255 && tr != 255) p = (p & 0x00FFFFFFu) | (Div255((s[i] >> 24) * am) << 24);
+                    else if (tr != 255) p = (p & 0x00FFFFFFu) | (s[i] & 0xFF000000u);
+                } else {
+                    uint32_t a = Div255((p >> 24) * am);
+                    uint32_t r = Div255(Div255(((p >> 16) & 0xFF) * tr) * am);
+                    uint32_t g = Div255(Div255(((p >> 8) & 0xFF) * tg) * am);
+                    uint32_t b = Div255(Div255((p & 0xFF) * tb) * am);
+                    p = (a << 24) | (r << 16) | (g << 8) | b;
+                }
+            }
+            uint32_t a = p >> 24;
+            if (a == 0) continue;
+            d[i] = a == 255 ? p : (p + ScaleArgb(d[i], 255 - a)) | 0xFF000000u;
+        }
+    }
+}
+
+void Renderer::FillDirect(SDL_Rect rect, Color c) {
+    SDL_Rect r{};
+    if (!target_ || c.a <= 0 || !SDL_IntersectRect(&rect, &clip_, &r)) return;
+    uint32_t a = c.A8(), cr = c.R8(), cg = c.G8(), cb = c.B8();
+    if (a == 255) {
+        SDL_FillRect(target_, &r, 0xFF000000u | (cr << 16) | (cg << 8) | cb);
+        return;
+    }
+    uint32_t ia = 255 - a;
+    uint32_t pre = (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                  static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + r.x;
+        for (int i = 0; i < r.w; ++i) d[i] = (pre + ScaleArgb(d[i], ia)) | 0xFF000000u;
+    }
 }
 
 void Renderer::TrimResampleCache() {
@@ -372,7 +546,8 @@ void Renderer::TrimResampleCache() {
         for (auto it = resampleCache_.begin(); it != resampleCache_.end();) {
             if (it->second.lastUsed + keep < frame_) {
                 resampleBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-                SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.surface) SDL_FreeSurface(it->second.surface);
                 it = resampleCache_.erase(it);
             } else {
                 ++it;
@@ -388,8 +563,15 @@ void Renderer::Render(Scene& scene) {
     scene.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
     Layout::UpdateAll(scene.Root());
     const Color bg = scene.MainCamera().background;
-    SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
-    SDL_RenderClear(renderer_);
+    if (Direct()) {
+        // The offscreen surface needs no locking (not run-length encoded); SDL's own blits
+        // refuse locked surfaces, and a picture without its pixels still goes through SDL.
+        clip_ = {0, 0, target_->w, target_->h};
+        SDL_FillRect(target_, nullptr, SDL_MapRGB(target_->format, bg.R8(), bg.G8(), bg.B8()));
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
+        SDL_RenderClear(renderer_);
+    }
     drawnNodes_ = 0;
     DrawNode(scene.Root(), scene.WorldToPixelGrid(), 1.0f);
     if (window_) SDL_RenderPresent(renderer_);
@@ -413,7 +595,7 @@ void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) 
     // A mask clips the children to the node's rectangle (its screen bounds).
     bool clipped = false;
     SDL_Rect oldClip{};
-    bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+    bool hadClip = Direct() || SDL_RenderIsClipEnabled(renderer_);
     if (node.GetComponent<RectMask>() && node.HasRect()) {
         Rect r = node.LocalRect();
         Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
@@ -428,18 +610,29 @@ void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) 
         SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                       static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
         if (hadClip) {
-            SDL_RenderGetClipRect(renderer_, &oldClip);
+            if (Direct())
+                oldClip = clip_;
+            else
+                SDL_RenderGetClipRect(renderer_, &oldClip);
             SDL_Rect both{};
             if (!SDL_IntersectRect(&clip, &oldClip, &both)) both = {0, 0, 0, 0};
             clip = both;
         }
         if (clip.w <= 0 || clip.h <= 0) return;  // nothing of the children can show
-        SDL_RenderSetClipRect(renderer_, &clip);
+        if (Direct())
+            clip_ = clip;
+        else
+            SDL_RenderSetClipRect(renderer_, &clip);
         clipped = true;
     }
     const auto& children = node.Children();
     for (size_t i = 0; i < children.size(); ++i) DrawNode(*children[i], m, alpha);
-    if (clipped) SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
+    if (clipped) {
+        if (Direct())
+            clip_ = oldClip;
+        else
+            SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
+    }
 }
 
 SDL_Surface* Renderer::ReadFrame() {

@@ -82,10 +82,25 @@ public:
     // The texture of a text run rendered white at a pixel size (cached).
     SDL_Texture* RunTexture(const GlyphRun& run, int pixelSize, int* w, int* h, PixelSource* pixels = nullptr);
     bool Software() const { return software_; }
+    // Headless: the frame is composed by our own code straight into the offscreen surface.
+    bool Direct() const { return target_ != nullptr; }
+    // Direct drawing: blends a prepared picture (premultiplied 0xAARRGGBB) at whole pixels, clipped.
+    void BlendDirect(const SDL_Surface* src, SDL_Rect srcRect, int dx, int dy, Color tint, uint8_t alpha, bool opaque);
+    void FillDirect(SDL_Rect rect, Color color);
+    SDL_Surface* WhitePixel();
+    SDL_Rect DirectClip() const { return clip_; }
     // A resampled copy of `pixels` (its `src` part) drawn as the parallelogram with axes ax (the
     // picture's rows) and dv (its columns, downwards), in pixel-grid units. `exact`: an upright
     // picture filling exactly w x h pixels. Null when it cannot be made.
-    SDL_Texture* Resampled(const PixelSource& pixels, const SDL_Rect* src, Vec2 ax, Vec2 dv, bool exact, int* w, int* h);
+    struct Resample {
+        SDL_Texture* texture;  // null when drawing directly
+        SDL_Surface* surface;  // null when drawn through SDL
+        int w, h;
+        uint64_t lastUsed;
+    };
+    const Resample* Resampled(const PixelSource& pixels, const SDL_Rect* src, Vec2 ax, Vec2 dv, bool exact);
+    // Direct drawing: a premultiplied copy of a picture's part at its own size (kept).
+    const Resample* Prepared(const PixelSource& pixels, SDL_Rect src);
 
 private:
     Renderer() = default;
@@ -107,12 +122,9 @@ private:
         int w, h;
         uint64_t lastUsed;
     };
-    struct CachedResample {
-        SDL_Texture* texture;
-        int w, h;
-        uint64_t lastUsed;
-    };
-    std::unordered_map<std::string, CachedResample> resampleCache_;
+    std::unordered_map<std::string, Resample> resampleCache_;
+    SDL_Rect clip_{};  // direct drawing's clip
+    SDL_Surface* whitePixel_ = nullptr;
     size_t resampleBytes_ = 0;
     uint64_t resampleMade_ = 0;
     void TrimResampleCache();

@@ -45,7 +45,8 @@ void Image::Draw(DrawContext& ctx) {
         float f = std::clamp(fillAmount, 0.0f, 1.0f);
         SDL_Rect src{0, 0, static_cast<int>(std::lround(sprite->Width() * f)), sprite->Height()};
         r.width *= f;
-        if (src.w > 0) ctx.DrawTexture(sprite->TextureFor(ctx.sdl), &src, r, color);
+        PixelSource px{sprite->Surface(), sprite->Id(), sprite->Opaque()};
+        if (src.w > 0) ctx.DrawTexture(sprite->TextureFor(ctx.sdl), &src, r, color, &px);
         return;
     }
     ctx.DrawSprite(*sprite, r, color);
