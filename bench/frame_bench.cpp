@@ -1,15 +1,21 @@
 // A headless 1920 x 1080 frame of a busy battle screen: 400 nodes, among them 60 card widgets
-// with their texts, and tweens moving the cards; and the start-up of the App to its first frame.
+// with their texts, and tweens moving the cards; and the start-up to the first frame.
 // Each benchmark reports the median of its repetitions.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/timers.h"
 #include "engine/core/tween.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/tween_scene.h"
 #include "engine/sdl/widgets.h"
+#include "shell/shell_app.h"
 
 using namespace fb::engine;
 
@@ -98,20 +104,29 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// What the executable does before its first frame: start SDL and the offscreen target, build the
+// shell (term tables, fonts, sounds, every screen), then render the first frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("fb_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
     for (auto _ : state) {
         AppOptions o;
         o.headless = true;
         App app(o);
         if (!app.Start()) {
             state.SkipWithError("no headless renderer");
-            return;
+            break;
         }
-        BuildBusyScene(app.GetScene());
+        fb::ShellOptions shell;
+        shell.headless = true;
+        shell.dataDir = dir.string();
+        fb::StartShell(app, shell);
         app.Frame(1.0 / 60);
         benchmark::DoNotOptimize(app.FrameCount());
         Tweens::Main().KillAll();
+        Timers::Main().Clear();
     }
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
