@@ -19,6 +19,8 @@ TargetPtr CardTestRoom::BuildAttackTarget(Player*) {
 }
 
 void CardBattle::SetUp() {
+    aliases_.clear();
+    mark_ = 0;
     RegisterGameClasses();
     RegisterAllCards();
     Registry::Cards().Add<FillerCard>();
@@ -258,6 +260,17 @@ bool IsLocationField(const std::string& key) {
 }
 }  // namespace
 
+std::vector<std::string> CardBattle::CardTrace() const {
+    static const std::vector<std::string> kMachine = {"TurnPhaseBegun", "TurnStepBegun", "TurnStarted",
+                                                      "RoundChanged", "UnitHealed"};
+    std::vector<std::string> out;
+    for (auto& line : Trace()) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (std::find(kMachine.begin(), kMachine.end(), name) == kMachine.end()) out.push_back(line);
+    }
+    return out;
+}
+
 std::vector<std::string> CardBattle::EventNames() const {
     std::vector<std::string> out;
     const auto& log = run->battle->gameEvents;
@@ -293,8 +306,9 @@ std::vector<std::string> CardBattle::Trace(const std::vector<std::string>& only)
         e.WriteFields(w);
         for (auto& [key, value] : own.items()) {
             if (base.contains(key)) continue;
-            line << " " << key << "=";
-            if (key.size() > 6 && key.compare(key.size() - 6, 6, "SaveID") == 0 && value.is_number_integer()) {
+            const bool isSaveID = key.size() > 6 && key.compare(key.size() - 6, 6, "SaveID") == 0;
+            line << " " << (isSaveID ? key.substr(0, key.size() - 6) : key) << "=";
+            if (isSaveID && value.is_number_integer()) {
                 line << Label(value.get<int32_t>());
             } else if (IsLocationField(key) && value.is_number_integer()) {
                 line << ToString(static_cast<CardLocation>(value.get<int32_t>()));

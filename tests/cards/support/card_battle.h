@@ -55,8 +55,9 @@ public:
 };
 
 class CardBattle : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
+    void TearDown() override {}
 
     Battle& B() { return *run->battle; }
     Player& P(int index) { return *run->battle->players.at(static_cast<size_t>(index)); }
@@ -80,7 +81,8 @@ protected:
     CardPtr InDiscard(int p, const std::string& id);
     // Player p's die number `index` (GetDice order) given a colour, a number and the lane's shield.
     std::shared_ptr<Dice> ShieldDie(int p, int lane, int number, Faction colour = Faction::Neutral);
-    // A hidden die of the unit's owner given a colour and a number, moved onto the unit.
+    // The owner's first hidden die (GetDice order) given a colour and a number, moved onto the unit.
+    // Arrange shields (ShieldDie takes die number `lane`) so they do not take that die back.
     std::shared_ptr<Dice> EtchDie(const std::shared_ptr<Unit>& unit, int number, Faction colour);
     std::shared_ptr<Fort> FortOf(int p, int lane);
     std::shared_ptr<Dice> DieOf(int p, int index);
@@ -110,11 +112,14 @@ protected:
     // ---- reading ----
     void Mark();
     // The events raised after the mark, one readable line each:
-    //   "UnitTookDamage unit=RedCreature01 source=RedSpell01 amount=4"
+    //   "UnitTookDamage unit=RedCreature01 sourceCard=RedSpell01 amount=4"  (save-id fields lose "SaveID")
     // Cards are named by their class name, or the alias a test gave them; forts and dice as
     // "P1.Fort0" (player, lane) and "P0.Die2" (player, index). Only events whose short name is
     // in `only` when it is given.
     std::vector<std::string> Trace(const std::vector<std::string>& only = {}) const;
+    // Trace without the turn machine's own events (turn, round, phase and step changes, the
+    // end-of-turn heal), so a row shows what the cards did.
+    std::vector<std::string> CardTrace() const;
     // The short names of the events after the mark.
     std::vector<std::string> EventNames() const;
     std::string Label(int32_t saveID) const;
