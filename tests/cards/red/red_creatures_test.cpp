@@ -463,6 +463,18 @@ TEST_F(RedCreatures, AttackTriggersActWhenTheAttackIsDeclared) {
     }
 }
 
+TEST_F(RedCreatures, ATappedCandidateIsAnnouncedButNotTappedAgain) {
+    auto brute = Summon(0, "RedCreature03", 2);
+    EtchDie(brute, 2, Faction::Red);
+    Summon(1, "BlueCreature03", 0)->Tap(nullptr, false);
+    Summon(0, "FillerCard", 0);  // keeps the attack step open
+    StartCombat();
+    Mark();
+    Attack(brute, FortOf(1, 2));
+    EXPECT_EQ(CountEvents("UnitTriggeredPassive"), 1);
+    EXPECT_EQ(Trace({"UnitTapped"}), Lines{"UnitTapped unit=RedCreature03 attack=true"});
+}
+
 TEST_F(RedCreatures, RedCreature12CannotBeTargetedByBlueCards) {
     auto guard = Summon(0, "RedCreature12", 0);
     auto blueSpell = InHand(1, "RedSpell01");

@@ -436,6 +436,19 @@ TEST_F(YellowCreatures, YellowCreature21GrowsFromEveryOwnDiscardWhileOnTheBoard)
     EXPECT_EQ(acolyte->GetPower(), 1);
 }
 
+TEST_F(YellowCreatures, YellowCreature21KeepsTheGrowthOfTheEndOfTurnDiscardThroughTheEnemysTurn) {
+    auto acolyte = Summon(0, "YellowCreature21", 0);
+    for (int i = 0; i < 9; ++i) InHand(0, "FillerCard");
+    EndTurn();
+    ASSERT_EQ(B().currentStep, GameStep::EndOfTurnDiscard);
+    auto hand = P(0).GetCardsAtLocation(CardLocation::Hand);
+    P(0).PerformEndOfTurnDiscard(CardList{hand[0], hand[1]});
+    B().NextTurn();
+    EXPECT_EQ(acolyte->GetPower(), 3);
+    EndTurn();  // the enemy's turn ends
+    EXPECT_EQ(acolyte->GetPower(), 1);
+}
+
 TEST_F(YellowCreatures, YellowCreature23UntapsUnitsWithoutADieWhenItDiesWithItsYellowDie) {
     for (Faction die : {Faction::Yellow, Faction::Blue}) {
         SCOPED_TRACE(static_cast<int>(die));
