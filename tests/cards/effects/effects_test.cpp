@@ -63,7 +63,7 @@ TEST_F(Effects, EveryEndOfTurnEffectLeavesWhenEitherPlayersTurnEnds) {
         EXPECT_TRUE(unit->GetRelatedCards().size() == 1);
         auto removals = Trace({"CardRemoved"});
         ASSERT_EQ(removals.size(), effects.size());
-        EXPECT_EQ(removals[0], "CardRemoved sourceCard=AssassinEOT card=AssassinEOT");
+        EXPECT_EQ(removals[0], "CardRemoved sourceCardSaveID=AssassinEOT cardSaveID=AssassinEOT");
     }
 }
 
@@ -90,8 +90,8 @@ TEST_F(Effects, OnlyEffectsOfExactlyTheSameClassMerge) {
     auto second = Attach<AssassinEOT>(*unit);
     EXPECT_EQ(first, second);
     EXPECT_EQ(Trace({"EffectApplied"}),
-              (std::vector<std::string>{"EffectApplied effect=AssassinEOT sourceCard=- charges=0 existingEffect=true",
-                                        "EffectApplied effect=AssassinEOT sourceCard=- charges=0 existingEffect=false"}));
+              (std::vector<std::string>{"EffectApplied effectSaveID=AssassinEOT sourceCardSaveID=- charges=0 existingEffect=true",
+                                        "EffectApplied effectSaveID=AssassinEOT sourceCardSaveID=- charges=0 existingEffect=false"}));
     EXPECT_EQ(unit->GetRelatedCards().size(), 2u);  // the printed Assassin and one AssassinEOT
 
     RaiseTurnEnded(0);

@@ -14,12 +14,12 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr Faction kAny = Faction::Neutral;
 
-std::string Passive(const std::string& id) { return "UnitTriggeredPassive unit=" + id; }
+std::string Passive(const std::string& id) { return "UnitTriggeredPassive unitSaveID=" + id; }
 std::string Buff(const std::string& source, const std::string& effect = "PlusXYPowerHPModifierEOT") {
-    return "EffectApplied effect=" + effect + " sourceCard=" + source + " charges=0 existingEffect=true";
+    return "EffectApplied effectSaveID=" + effect + " sourceCardSaveID=" + source + " charges=0 existingEffect=true";
 }
 std::string Draw(const std::string& source, const std::string& card = "FillerCard") {
-    return "PlayerDrawsCard card=" + card + " oldLocation=DrawPile sourceCard=" + source + " isTurnAutoDrawn=false";
+    return "PlayerDrawsCard cardSaveID=" + card + " oldLocation=DrawPile sourceCardSaveID=" + source + " isTurnAutoDrawn=false";
 }
 
 class RedCreatures : public CardBattle {};
@@ -41,13 +41,13 @@ const std::vector<CombatStartRow>& CombatStartRows() {
         {"RedCreature05", kAny, kAny, nullptr, {Passive("RedCreature05"), Buff("RedCreature05")}},
         {"RedCreature11", Faction::Black, Faction::Green,
          [](CardBattle& t) { t.Summon(1, "GreenCreature03", 2); },
-         {Passive("RedCreature11"), "UnitTapped unit=GreenCreature03 attack=false"}},
+         {Passive("RedCreature11"), "UnitTapped unitSaveID=GreenCreature03 attack=false"}},
         {"RedCreature12", kAny, kAny, nullptr, {Buff("RedCreature12", "InvadeEOT")}},
         {"RedCreature15", Faction::Green, Faction::Blue, nullptr, {Passive("RedCreature15"), Buff("RedCreature15")}},
         {"RedCreature17", kAny, kAny, [](CardBattle& t) { t.Summon(1, "YellowCreature02", 2); },
-         {Passive("RedCreature17"), "UnitTapped unit=YellowCreature02 attack=false"}},
+         {Passive("RedCreature17"), "UnitTapped unitSaveID=YellowCreature02 attack=false"}},
         {"RedCreature20", Faction::Red, Faction::Yellow, [](CardBattle& t) { t.ShieldDie(1, 0, 3); },
-         {Passive("RedCreature20"), "DiceTookDamage dice=P1.Die0 sourceCard=RedCreature20 amount=2"}},
+         {Passive("RedCreature20"), "DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature20 amount=2"}},
         {"RedCreature23", kAny, kAny, nullptr, {Passive("RedCreature23"), Buff("RedCreature23")}},
         // N = own Red units: itself and one more.
         {"RedCreature24", Faction::Red, Faction::Black,
@@ -55,7 +55,7 @@ const std::vector<CombatStartRow>& CombatStartRows() {
              t.Summon(0, "RedCreature01", 2);
              t.ShieldDie(1, 0, 5);
          },
-         {Passive("RedCreature24"), "DiceTookDamage dice=P1.Die0 sourceCard=RedCreature24 amount=2"}},
+         {Passive("RedCreature24"), "DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature24 amount=2"}},
         {"YellowCreature23", kAny, kAny, [](CardBattle& t) { t.Summon(0, "RedCreature01", 2); },
          {Passive("YellowCreature23"), Buff("YellowCreature23")}},
     };
@@ -177,17 +177,17 @@ TargetPtr FirstWarcryTarget(CardBattle&, const CardPtr& card) {
 TEST_F(RedCreatures, WarcriesDoWhatTheirTextSays) {
     const std::vector<WarcryRow> rows = {
         {"die hit", "RedCreature04", [](CardBattle& t) { t.ShieldDie(1, 0, 3); }, FirstWarcryTarget,
-         {"DiceTookDamage dice=P1.Die0 sourceCard=RedCreature04 amount=1"}},
+         {"DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature04 amount=1"}},
         {"turn buff", "RedCreature05", nullptr, nullptr, {Buff("RedCreature05")}},
         {"enemy fort below 2", "RedCreature07", [](CardBattle& t) { t.FortOf(1, 2)->TakeDamage(nullptr, 1); }, nullptr,
          {Buff("RedCreature07", "PlusXYPowerHPModifier")}},
         {"enemy forts whole", "RedCreature07", nullptr, nullptr, {}},
         {"tap Blue", "RedCreature17", [](CardBattle& t) { t.Summon(1, "BlueCreature02", 2); }, FirstWarcryTarget,
-         {"UnitTapped unit=BlueCreature02 attack=false"}},
+         {"UnitTapped unitSaveID=BlueCreature02 attack=false"}},
         {"3 to a die", "RedCreature18", [](CardBattle& t) { t.ShieldDie(1, 2, 5); }, FirstWarcryTarget,
-         {"DiceTookDamage dice=P1.Die2 sourceCard=RedCreature18 amount=3"}},
+         {"DiceTookDamage diceSaveID=P1.Die2 sourceCardSaveID=RedCreature18 amount=3"}},
         {"3 to a unit", "RedCreature18", [](CardBattle& t) { t.Summon(1, "RedCreature09", 2); }, FirstWarcryTarget,
-         {"UnitTookDamage unit=RedCreature09 sourceCard=RedCreature18 amount=3"}},
+         {"UnitTookDamage unitSaveID=RedCreature09 sourceCardSaveID=RedCreature18 amount=3"}},
         // RedCreature01 costs 2, RedCreature08 costs 4, RedCreature19 itself 3.
         {"cheap units +1/+0", "RedCreature19",
          [](CardBattle& t) {
@@ -201,29 +201,29 @@ TEST_F(RedCreatures, WarcriesDoWhatTheirTextSays) {
              t.Summon(1, "YellowCreature09", 1, 1);
              t.Summon(1, "YellowCreature06", 2);
          },
-         nullptr, {"UnitTookDamage unit=YellowCreature09 sourceCard=RedCreature20 amount=2"}},
+         nullptr, {"UnitTookDamage unitSaveID=YellowCreature09 sourceCardSaveID=RedCreature20 amount=2"}},
         {"die at 1 stays 1", "RedCreature21", [](CardBattle& t) { t.ShieldDie(0, 0, 1); }, FirstWarcryTarget,
-         {"DiceChangedNumber dice=P0.Die0 currentNumber=1 oldNumber=1"}},
+         {"DiceChangedNumber diceSaveID=P0.Die0 currentNumber=1 oldNumber=1"}},
         {"die to 6, then 6 damage", "RedCreature22",
          [](CardBattle& t) {
              t.ShieldDie(0, 0, 6);
              t.Summon(1, "RedCreature09", 0);
          },
          FirstWarcryTarget,
-         {"DiceChangedNumber dice=P0.Die0 currentNumber=6 oldNumber=6",
-          "UnitTookDamage unit=RedCreature09 sourceCard=RedCreature22 amount=6",
-          "BeforeUnitDestroyed unit=RedCreature09 sourceCard=RedCreature22",
-          "UnitDestroyed unit=RedCreature09 sourceCard=RedCreature22 oldLocation=Board oldLaneIndex=0 oldSlotIndex=0 "
-          "oldEtchDice=- oldDiceNumber=0"}},
+         {"DiceChangedNumber diceSaveID=P0.Die0 currentNumber=6 oldNumber=6",
+          "UnitTookDamage unitSaveID=RedCreature09 sourceCardSaveID=RedCreature22 amount=6",
+          "BeforeUnitDestroyed unitSaveID=RedCreature09 sourceCardSaveID=RedCreature22",
+          "UnitDestroyed unitSaveID=RedCreature09 sourceCardSaveID=RedCreature22 oldLocation=Board oldLaneIndex=0 oldSlotIndex=0 "
+          "oldEtchDiceSaveID=- oldDiceNumber=0"}},
         {"hide a die, then 5 damage", "RedCreature23",
          [](CardBattle& t) {
              t.ShieldDie(1, 1, 2);
              t.Summon(1, "YellowCreature22", 0);  // 4/7
          },
          FirstWarcryTarget,
-         {"DiceChangeLocation dice=P1.Die1 augmentedCard=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
-          "ShieldDestroyed dice=P1.Die1 sourceCard=RedCreature23",
-          "UnitTookDamage unit=YellowCreature22 sourceCard=RedCreature23 amount=5"}},
+         {"DiceChangeLocation diceSaveID=P1.Die1 augmentedCardSaveID=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
+          "ShieldDestroyed diceSaveID=P1.Die1 sourceCardSaveID=RedCreature23",
+          "UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=RedCreature23 amount=5"}},
     };
     for (const WarcryRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -237,9 +237,9 @@ TEST_F(RedCreatures, WarcriesDoWhatTheirTextSays) {
         }
         Mark();
         P(0).PlayWarcryForCard(card, target);
-        Lines expect = {"UnitBeforeWarcry unit=" + std::string(row.id)};
+        Lines expect = {"UnitBeforeWarcry unitSaveID=" + std::string(row.id)};
         expect.insert(expect.end(), row.expect.begin(), row.expect.end());
-        expect.push_back("UnitAfterWarcry unit=" + std::string(row.id));
+        expect.push_back("UnitAfterWarcry unitSaveID=" + std::string(row.id));
         EXPECT_EQ(CardTrace(), expect);
     }
 }
@@ -271,18 +271,18 @@ TEST_F(RedCreatures, DeathTriggersRunFromTheDiscardPile) {
     };
     const Row rows[] = {
         {"3 to a random enemy die", "RedCreature10", kAny,
-         {Passive("RedCreature10"), "DiceTookDamage dice=P1.Die0 sourceCard=RedCreature10 amount=3"}},
+         {Passive("RedCreature10"), "DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature10 amount=3"}},
         {"1 to each enemy unit, then each die", "RedCreature21", kAny,
-         {Passive("RedCreature21"), "UnitTookDamage unit=YellowCreature04 sourceCard=RedCreature21 amount=1",
-          "DiceTookDamage dice=P1.Die0 sourceCard=RedCreature21 amount=1"}},
+         {Passive("RedCreature21"), "UnitTookDamage unitSaveID=YellowCreature04 sourceCardSaveID=RedCreature21 amount=1",
+          "DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature21 amount=1"}},
         {"7 with its Red die", "RedCreature22", Faction::Red,
-         {Passive("RedCreature22"), "UnitTookDamage unit=YellowCreature04 sourceCard=RedCreature22 amount=7",
-          "BeforeUnitDestroyed unit=YellowCreature04 sourceCard=RedCreature22",
-          "UnitDestroyed unit=YellowCreature04 sourceCard=RedCreature22 oldLocation=Board oldLaneIndex=2 "
-          "oldSlotIndex=0 oldEtchDice=- oldDiceNumber=0",
-          "DiceTookDamage dice=P1.Die0 sourceCard=RedCreature22 amount=7",
-          "DiceChangeLocation dice=P1.Die0 augmentedCard=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
-          "ShieldDestroyed dice=P1.Die0 sourceCard=RedCreature22"}},
+         {Passive("RedCreature22"), "UnitTookDamage unitSaveID=YellowCreature04 sourceCardSaveID=RedCreature22 amount=7",
+          "BeforeUnitDestroyed unitSaveID=YellowCreature04 sourceCardSaveID=RedCreature22",
+          "UnitDestroyed unitSaveID=YellowCreature04 sourceCardSaveID=RedCreature22 oldLocation=Board oldLaneIndex=2 "
+          "oldSlotIndex=0 oldEtchDiceSaveID=- oldDiceNumber=0",
+          "DiceTookDamage diceSaveID=P1.Die0 sourceCardSaveID=RedCreature22 amount=7",
+          "DiceChangeLocation diceSaveID=P1.Die0 augmentedCardSaveID=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
+          "ShieldDestroyed diceSaveID=P1.Die0 sourceCardSaveID=RedCreature22"}},
         {"nothing with another die", "RedCreature22", Faction::Blue, {}},
         {"nothing without a die", "RedCreature22", kAny, {}},
     };
@@ -298,7 +298,7 @@ TEST_F(RedCreatures, DeathTriggersRunFromTheDiscardPile) {
         unit->DestroyUnit(nullptr);
         Lines trace = CardTrace();
         auto own = std::find_if(trace.begin(), trace.end(),
-                                [&](const std::string& l) { return l.rfind("UnitDestroyed unit=" + std::string(row.id), 0) == 0; });
+                                [&](const std::string& l) { return l.rfind("UnitDestroyed unitSaveID=" + std::string(row.id), 0) == 0; });
         ASSERT_NE(own, trace.end());
         EXPECT_EQ(Lines(own + 1, trace.end()), row.expect);
         EXPECT_EQ(unit->cardLocation, CardLocation::DiscardPile);
@@ -338,11 +338,11 @@ TEST_F(RedCreatures, RedCreature14SpringsOnlyOnAnOwnDeathInItsLaneInTheEnemysTur
             continue;
         }
         EXPECT_EQ(Trace({"CardTrapTriggered", "CardDiscarded", "UnitSummoned", "UnitTookDamage"}),
-                  (Lines{"CardTrapTriggered card=RedCreature14", "CardDiscarded sourceCard=RedCreature14 card=RedCreature14",
-                         "UnitSummoned unit=RedCreature14 laneIndex=" + std::to_string(trap->laneIndex) +
+                  (Lines{"CardTrapTriggered cardSaveID=RedCreature14", "CardDiscarded sourceCardSaveID=RedCreature14 cardSaveID=RedCreature14",
+                         "UnitSummoned unitSaveID=RedCreature14 laneIndex=" + std::to_string(trap->laneIndex) +
                              " slotIndex=" + std::to_string(trap->slotIndex),
-                         "UnitTookDamage unit=YellowCreature04 sourceCard=RedCreature14 amount=2",
-                         "UnitTookDamage unit=YellowCreature06 sourceCard=RedCreature14 amount=2"}));
+                         "UnitTookDamage unitSaveID=YellowCreature04 sourceCardSaveID=RedCreature14 amount=2",
+                         "UnitTookDamage unitSaveID=YellowCreature06 sourceCardSaveID=RedCreature14 amount=2"}));
         EXPECT_EQ(trap->cardLocation, CardLocation::Board);
     }
 }
@@ -387,14 +387,14 @@ TEST_F(RedCreatures, FortBreaksRevealedDeepInThePileEndWhereTheirTextSays) {
     };
     const std::vector<Row> rows = {
         {"into the fort's lane", "RedCreature06", nullptr, CardLocation::Board, 1,
-         {"BeforeUnitSummoned unit=RedCreature06 laneIndex=1 slotIndex=0", "UnitSummoned unit=RedCreature06 laneIndex=1 slotIndex=0"}},
+         {"BeforeUnitSummoned unitSaveID=RedCreature06 laneIndex=1 slotIndex=0", "UnitSummoned unitSaveID=RedCreature06 laneIndex=1 slotIndex=0"}},
         {"that lane full: the first free slot", "RedCreature06", fillLane(1), CardLocation::Board, 0,
-         {"BeforeUnitSummoned unit=RedCreature06 laneIndex=0 slotIndex=0", "UnitSummoned unit=RedCreature06 laneIndex=0 slotIndex=0"}},
+         {"BeforeUnitSummoned unitSaveID=RedCreature06 laneIndex=0 slotIndex=0", "UnitSummoned unitSaveID=RedCreature06 laneIndex=0 slotIndex=0"}},
         {"no free slot", "RedCreature06",
          [&](CardBattle& t) {
              for (int lane = 0; lane < 3; ++lane) fillLane(lane)(t);
          },
-         CardLocation::DiscardPile, -1, {"CardDiscarded sourceCard=P0.Fort1 card=RedCreature06"}},
+         CardLocation::DiscardPile, -1, {"CardDiscarded sourceCardSaveID=P0.Fort1 cardSaveID=RedCreature06"}},
         {"4 to the weakest enemy", "RedCreature13",
          [](CardBattle& t) {
              t.Summon(1, "YellowCreature22", 0);  // 7 HP
@@ -402,13 +402,13 @@ TEST_F(RedCreatures, FortBreaksRevealedDeepInThePileEndWhereTheirTextSays) {
              t.Summon(1, "YellowCreature09", 2);  // 4 HP
          },
          CardLocation::DiscardPile, -1,
-         {"UnitTookDamage unit=YellowCreature09 sourceCard=RedCreature13 amount=4",
-          "BeforeUnitDestroyed unit=YellowCreature09 sourceCard=RedCreature13",
-          "UnitDestroyed unit=YellowCreature09 sourceCard=RedCreature13 oldLocation=Board oldLaneIndex=2 oldSlotIndex=0 "
-          "oldEtchDice=- oldDiceNumber=0",
-          "CardDiscarded sourceCard=RedCreature13 card=RedCreature13"}},
+         {"UnitTookDamage unitSaveID=YellowCreature09 sourceCardSaveID=RedCreature13 amount=4",
+          "BeforeUnitDestroyed unitSaveID=YellowCreature09 sourceCardSaveID=RedCreature13",
+          "UnitDestroyed unitSaveID=YellowCreature09 sourceCardSaveID=RedCreature13 oldLocation=Board oldLaneIndex=2 oldSlotIndex=0 "
+          "oldEtchDiceSaveID=- oldDiceNumber=0",
+          "CardDiscarded sourceCardSaveID=RedCreature13 cardSaveID=RedCreature13"}},
         {"no enemy", "RedCreature13", nullptr, CardLocation::DiscardPile, -1,
-         {"CardDiscarded sourceCard=P0.Fort1 card=RedCreature13"}},
+         {"CardDiscarded sourceCardSaveID=P0.Fort1 cardSaveID=RedCreature13"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -438,10 +438,10 @@ TEST_F(RedCreatures, AttackTriggersActWhenTheAttackIsDeclared) {
         Lines expect;  // right after UnitAttackDeclared
     };
     const Row rows[] = {
-        {"taps a Blue enemy", "RedCreature03", true, {Passive("RedCreature03"), "UnitTapped unit=BlueCreature03 attack=false"}},
+        {"taps a Blue enemy", "RedCreature03", true, {Passive("RedCreature03"), "UnitTapped unitSaveID=BlueCreature03 attack=false"}},
         {"needs a die", "RedCreature03", false, {}},
         {"2 to a random enemy", "RedCreature16", false,
-         {Passive("RedCreature16"), "UnitTookDamage unit=BlueCreature03 sourceCard=RedCreature16 amount=2"}},
+         {Passive("RedCreature16"), "UnitTookDamage unitSaveID=BlueCreature03 sourceCardSaveID=RedCreature16 amount=2"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -472,7 +472,7 @@ TEST_F(RedCreatures, ATappedCandidateIsAnnouncedButNotTappedAgain) {
     Mark();
     Attack(brute, FortOf(1, 2));
     EXPECT_EQ(CountEvents("UnitTriggeredPassive"), 1);
-    EXPECT_EQ(Trace({"UnitTapped"}), Lines{"UnitTapped unit=RedCreature03 attack=true"});
+    EXPECT_EQ(Trace({"UnitTapped"}), Lines{"UnitTapped unitSaveID=RedCreature03 attack=true"});
 }
 
 TEST_F(RedCreatures, RedCreature12CannotBeTargetedByBlueCards) {
@@ -494,7 +494,7 @@ TEST_F(RedCreatures, RedCreature15DealsTwoToAFort) {
     StartCombat();
     Mark();
     Attack(unit, FortOf(1, 1));
-    EXPECT_EQ(Trace({"FortTookDamage"}), Lines{"FortTookDamage fort=P1.Fort1 sourceCard=RedCreature15 amount=2"});
+    EXPECT_EQ(Trace({"FortTookDamage"}), Lines{"FortTookDamage fortSaveID=P1.Fort1 sourceCardSaveID=RedCreature15 amount=2"});
     EXPECT_EQ(FortOf(1, 1)->GetHP(), 0);
 }
 
@@ -505,7 +505,7 @@ TEST_F(RedCreatures, RedCreature24HitsAShieldOnEveryRedSummonWhileOnTheBoard) {
     auto legend = InHand(0, "RedCreature24");
     Mark();
     Play(legend, Place(0, CardLocation::Board, 0, 0));  // its own summon counts
-    EXPECT_EQ(Trace({"DiceTookDamage"}), Lines{"DiceTookDamage dice=P1.Die2 sourceCard=RedCreature24 amount=2"});
+    EXPECT_EQ(Trace({"DiceTookDamage"}), Lines{"DiceTookDamage diceSaveID=P1.Die2 sourceCardSaveID=RedCreature24 amount=2"});
     // A Red unit put on the board by a card (a trap) counts too; a Yellow one does not.
     SetTrap(0, "RedCreature14", 2);
     Summon(0, "YellowCreature04", 2, 0);
@@ -513,7 +513,7 @@ TEST_F(RedCreatures, RedCreature24HitsAShieldOnEveryRedSummonWhileOnTheBoard) {
     SetTurn(1);
     Mark();
     victim->DestroyUnit(nullptr);
-    EXPECT_EQ(Trace({"DiceTookDamage"}), Lines{"DiceTookDamage dice=P1.Die2 sourceCard=RedCreature24 amount=2"});
+    EXPECT_EQ(Trace({"DiceTookDamage"}), Lines{"DiceTookDamage diceSaveID=P1.Die2 sourceCardSaveID=RedCreature24 amount=2"});
     // Off the board it hears nothing.
     legend->DiscardCard(nullptr);
     Mark();

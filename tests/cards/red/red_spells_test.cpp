@@ -42,7 +42,7 @@ TEST_F(RedSpells, RedSpell01DealsMoreWithARedDie) {
         Mark();
         Cast(spell, enemy);
         EXPECT_EQ(Trace({"UnitTookDamage"}),
-                  Lines{"UnitTookDamage unit=YellowCreature22 sourceCard=RedSpell01 amount=" + std::to_string(row.damage)});
+                  Lines{"UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=RedSpell01 amount=" + std::to_string(row.damage)});
     }
 }
 
@@ -115,9 +115,9 @@ TEST_F(RedSpells, RedSpell02BoostsEveryOwnUnitUntilTheEnemysTurnEnds) {
     Mark();
     Attack(attacker, FortOf(0, 0));
     EXPECT_EQ(Trace({"CardTrapTriggered", "CardDiscarded", "EffectApplied"}),
-              (Lines{"CardTrapTriggered card=RedSpell02", "CardDiscarded sourceCard=RedSpell02 card=RedSpell02",
-                     "EffectApplied effect=PlusXYPowerHPModifierEOT sourceCard=RedSpell02 charges=0 existingEffect=true",
-                     "EffectApplied effect=PlusXYPowerHPModifierEOT sourceCard=RedSpell02 charges=0 existingEffect=true"}));
+              (Lines{"CardTrapTriggered cardSaveID=RedSpell02", "CardDiscarded sourceCardSaveID=RedSpell02 cardSaveID=RedSpell02",
+                     "EffectApplied effectSaveID=PlusXYPowerHPModifierEOT sourceCardSaveID=RedSpell02 charges=0 existingEffect=true",
+                     "EffectApplied effectSaveID=PlusXYPowerHPModifierEOT sourceCardSaveID=RedSpell02 charges=0 existingEffect=true"}));
     EXPECT_EQ(a->GetPower(), 8);
     EXPECT_EQ(b->GetPower(), 9);
     EndTurn();
@@ -132,8 +132,8 @@ TEST_F(RedSpells, RedSpell03BurnsTheAttackersLane) {
     };
     const Row rows[] = {
         {"highest Red die 4", 4,
-         {"UnitTookDamage unit=RedCreature02 sourceCard=RedSpell03 amount=4",
-          "UnitTookDamage unit=YellowCreature09 sourceCard=RedSpell03 amount=4"}},
+         {"UnitTookDamage unitSaveID=RedCreature02 sourceCardSaveID=RedSpell03 amount=4",
+          "UnitTookDamage unitSaveID=YellowCreature09 sourceCardSaveID=RedSpell03 amount=4"}},
         {"no Red die: fired, no damage", 0, {}},
     };
     for (const Row& row : rows) {
@@ -191,9 +191,9 @@ TEST_F(RedSpells, RedSpell05HitsTheFortsLaneAndDrawsWithALowYellowDie) {
     Mark();
     Cast(spell, FortOf(1, 2));
     EXPECT_EQ(Trace({"UnitTookDamage", "PlayerDrawsCard", "FortTookDamage"}),
-              (Lines{"UnitTookDamage unit=YellowCreature22 sourceCard=RedSpell05 amount=3",
-                     "UnitTookDamage unit=YellowCreature02 sourceCard=RedSpell05 amount=3",
-                     "PlayerDrawsCard card=FillerCard oldLocation=DrawPile sourceCard=RedSpell05 isTurnAutoDrawn=false"}));
+              (Lines{"UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=RedSpell05 amount=3",
+                     "UnitTookDamage unitSaveID=YellowCreature02 sourceCardSaveID=RedSpell05 amount=3",
+                     "PlayerDrawsCard cardSaveID=FillerCard oldLocation=DrawPile sourceCardSaveID=RedSpell05 isTurnAutoDrawn=false"}));
 }
 
 TEST_F(RedSpells, RedSpell06SacrificesThenHitsEveryUnitTakenAfterTheDeath) {
@@ -204,14 +204,16 @@ TEST_F(RedSpells, RedSpell06SacrificesThenHitsEveryUnitTakenAfterTheDeath) {
     auto spell = InHand(0, "RedSpell06");
     Mark();
     Cast(spell, victim);
-    EXPECT_EQ(Trace({"UnitTookDamage", "UnitDestroyed"}).front().substr(0, 32), "UnitDestroyed unit=RedCreature21");
+    const Lines first = Trace({"UnitTookDamage", "UnitDestroyed"});
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().rfind("UnitDestroyed unitSaveID=RedCreature21", 0), 0u);  // the sacrifice comes first
     // The wave's list is taken after the destruction and its reactions: YellowCreature16, killed
     // by the death trigger, is no longer on the board and is not in it.
     Lines wave;
     for (auto& line : Trace({"UnitTookDamage"}))
-        if (line.find("sourceCard=RedSpell06") != std::string::npos) wave.push_back(line);
-    EXPECT_EQ(wave, (Lines{"UnitTookDamage unit=YellowCreature22 sourceCard=RedSpell06 amount=2",
-                           "UnitTookDamage unit=YellowCreature02 sourceCard=RedSpell06 amount=2"}));
+        if (line.find("sourceCardSaveID=RedSpell06") != std::string::npos) wave.push_back(line);
+    EXPECT_EQ(wave, (Lines{"UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=RedSpell06 amount=2",
+                           "UnitTookDamage unitSaveID=YellowCreature02 sourceCardSaveID=RedSpell06 amount=2"}));
     EXPECT_EQ(frail->cardLocation, CardLocation::DiscardPile);
     (void)sturdy;
     (void)other;
@@ -227,8 +229,8 @@ TEST_F(RedSpells, RedSpell06WaveStillHitsAUnitThatDiedInTheWave) {
     Lines frailLines = Trace({"UnitTookDamage", "UnitDestroyed"});
     int hitsOnFrail = 0, deathsOfFrail = 0;
     for (auto& line : frailLines) {
-        if (line.rfind("UnitTookDamage unit=YellowCreature16", 0) == 0) ++hitsOnFrail;
-        if (line.rfind("UnitDestroyed unit=YellowCreature16", 0) == 0) ++deathsOfFrail;
+        if (line.rfind("UnitTookDamage unitSaveID=YellowCreature16", 0) == 0) ++hitsOnFrail;
+        if (line.rfind("UnitDestroyed unitSaveID=YellowCreature16", 0) == 0) ++deathsOfFrail;
     }
     EXPECT_EQ(hitsOnFrail, 2);   // 1 from the trigger, then 5 from the wave
     EXPECT_EQ(deathsOfFrail, 2); // destroyed again where it lies

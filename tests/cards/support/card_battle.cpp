@@ -307,7 +307,7 @@ std::vector<std::string> CardBattle::Trace(const std::vector<std::string>& only)
         for (auto& [key, value] : own.items()) {
             if (base.contains(key)) continue;
             const bool isSaveID = key.size() > 6 && key.compare(key.size() - 6, 6, "SaveID") == 0;
-            line << " " << (isSaveID ? key.substr(0, key.size() - 6) : key) << "=";
+            line << " " << key << "=";
             if (isSaveID && value.is_number_integer()) {
                 line << Label(value.get<int32_t>());
             } else if (IsLocationField(key) && value.is_number_integer()) {

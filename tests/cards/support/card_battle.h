@@ -112,7 +112,7 @@ public:
     // ---- reading ----
     void Mark();
     // The events raised after the mark, one readable line each:
-    //   "UnitTookDamage unit=RedCreature01 sourceCard=RedSpell01 amount=4"  (save-id fields lose "SaveID")
+    //   "UnitTookDamage unitSaveID=RedCreature01 sourceCardSaveID=RedSpell01 amount=4"
     // Cards are named by their class name, or the alias a test gave them; forts and dice as
     // "P1.Fort0" (player, lane) and "P0.Die2" (player, index). Only events whose short name is
     // in `only` when it is given.

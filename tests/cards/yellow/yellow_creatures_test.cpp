@@ -15,12 +15,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Passive(const std::string& id) { return "UnitTriggeredPassive unit=" + id; }
+std::string Passive(const std::string& id) { return "UnitTriggeredPassive unitSaveID=" + id; }
 std::string Draw(const std::string& source, const std::string& card = "FillerCard") {
-    return "PlayerDrawsCard card=" + card + " oldLocation=DrawPile sourceCard=" + source + " isTurnAutoDrawn=false";
+    return "PlayerDrawsCard cardSaveID=" + card + " oldLocation=DrawPile sourceCardSaveID=" + source + " isTurnAutoDrawn=false";
 }
 std::string Buff(const std::string& source, const std::string& effect = "PlusXYPowerHPModifierEOT") {
-    return "EffectApplied effect=" + effect + " sourceCard=" + source + " charges=0 existingEffect=true";
+    return "EffectApplied effectSaveID=" + effect + " sourceCardSaveID=" + source + " charges=0 existingEffect=true";
 }
 
 class YellowCreatures : public CardBattle {
@@ -54,21 +54,21 @@ TEST_F(YellowCreatures, AttackTriggersFireAlsoWhenTheAttackIsThenRefused) {
              t.ShieldDie(0, 1, 4);  // Die0 lies on the attacker
              t.Summon(1, "YellowCreature22", 0);
          },
-         {Passive("YellowCreature10"), "DiceTookDamage dice=P0.Die1 sourceCard=YellowCreature10 amount=1",
-          "UnitTookDamage unit=YellowCreature22 sourceCard=YellowCreature10 amount=3"}},
+         {Passive("YellowCreature10"), "DiceTookDamage diceSaveID=P0.Die1 sourceCardSaveID=YellowCreature10 amount=1",
+          "UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=YellowCreature10 amount=3"}},
         {"no Red die: nothing", "YellowCreature10", Faction::Yellow, nullptr, {}},
         {"Yellow die: draws", "YellowCreature12", Faction::Yellow, nullptr, {Passive("YellowCreature12"), Draw("YellowCreature12")}},
         {"discards a Yellow card, grows, draws", "YellowCreature21", Faction::Neutral,
          [](CardBattle& t) { t.InHand(0, "YellowCreature04"); },
-         {Passive("YellowCreature21"), "CardDiscarded sourceCard=YellowCreature21 card=YellowCreature04",
+         {Passive("YellowCreature21"), "CardDiscarded sourceCardSaveID=YellowCreature21 cardSaveID=YellowCreature04",
           Passive("YellowCreature21"), Buff("YellowCreature21"), Draw("YellowCreature21")}},
         {"Yellow die: 1 to each enemy", "YellowCreature24", Faction::Yellow,
          [](CardBattle& t) {
              t.Summon(1, "YellowCreature22", 0);
              t.Summon(1, "YellowCreature02", 1);
          },
-         {Passive("YellowCreature24"), "UnitTookDamage unit=YellowCreature22 sourceCard=YellowCreature24 amount=1",
-          "UnitTookDamage unit=YellowCreature02 sourceCard=YellowCreature24 amount=1"}},
+         {Passive("YellowCreature24"), "UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=YellowCreature24 amount=1",
+          "UnitTookDamage unitSaveID=YellowCreature02 sourceCardSaveID=YellowCreature24 amount=1"}},
     };
     for (bool refused : {false, true}) {
         for (const Row& row : rows) {
@@ -190,8 +190,8 @@ TEST_F(YellowCreatures, YellowCreature05ComesOutToGuardAThinLane) {
             continue;
         }
         EXPECT_EQ(Trace({"CardTrapTriggered", "CardDiscarded", "UnitSummoned"}),
-                  (Lines{"CardTrapTriggered card=YellowCreature05", "CardDiscarded sourceCard=YellowCreature05 card=YellowCreature05",
-                         "UnitSummoned unit=YellowCreature05 laneIndex=1 slotIndex=" + std::to_string(row.ownUnitsInLane)}));
+                  (Lines{"CardTrapTriggered cardSaveID=YellowCreature05", "CardDiscarded sourceCardSaveID=YellowCreature05 cardSaveID=YellowCreature05",
+                         "UnitSummoned unitSaveID=YellowCreature05 laneIndex=1 slotIndex=" + std::to_string(row.ownUnitsInLane)}));
         // The attack goes on: the summoned unit may block it.
         EXPECT_EQ(B().currentStep, GameStep::Defending);
         EXPECT_FALSE(std::dynamic_pointer_cast<Unit>(trap)->GetTargets(false).empty());
@@ -206,10 +206,10 @@ TEST_F(YellowCreatures, YellowCreature13SetsTheBlockingShieldToOneBeforeTheBlow)
     Mark();
     Attack(dazzler, FortOf(1, 1));
     EXPECT_EQ(Trace({"ShieldWillBlockAttacker", "UnitTriggeredPassive", "DiceChangedNumber", "DiceTookDamage", "ShieldDestroyed"}),
-              (Lines{"ShieldWillBlockAttacker attacker=YellowCreature13 shield=P1.Die1", Passive("YellowCreature13"),
-                     "DiceChangedNumber dice=P1.Die1 currentNumber=1 oldNumber=6",
-                     "DiceTookDamage dice=P1.Die1 sourceCard=YellowCreature13 amount=3",
-                     "ShieldDestroyed dice=P1.Die1 sourceCard=YellowCreature13"}));
+              (Lines{"ShieldWillBlockAttacker attackerSaveID=YellowCreature13 shieldSaveID=P1.Die1", Passive("YellowCreature13"),
+                     "DiceChangedNumber diceSaveID=P1.Die1 currentNumber=1 oldNumber=6",
+                     "DiceTookDamage diceSaveID=P1.Die1 sourceCardSaveID=YellowCreature13 amount=3",
+                     "ShieldDestroyed diceSaveID=P1.Die1 sourceCardSaveID=YellowCreature13"}));
 }
 
 // ---- warcries ------------------------------------------------------------------------------
@@ -224,15 +224,15 @@ TEST_F(YellowCreatures, WarcriesDoWhatTheirTextSays) {
     };
     const std::vector<Row> rows = {
         {"taps a costly enemy", "YellowCreature08", [](CardBattle& t) { t.Summon(1, "RedCreature17", 0); }, true,
-         {"UnitTapped unit=RedCreature17 attack=false"}},
+         {"UnitTapped unitSaveID=RedCreature17 attack=false"}},
         {"an enemy die to 1", "YellowCreature13", [](CardBattle& t) { t.ShieldDie(1, 2, 5); }, true,
-         {"DiceChangedNumber dice=P1.Die2 currentNumber=1 oldNumber=5"}},
+         {"DiceChangedNumber diceSaveID=P1.Die2 currentNumber=1 oldNumber=5"}},
         {"untaps its lane", "YellowCreature14",
          [](CardBattle& t) {
              t.Summon(0, "RedCreature01", 1, 1)->Tap(nullptr, false);
              t.Summon(0, "RedCreature02", 2)->Tap(nullptr, false);
          },
-         false, {"UnitUnTapped unit=RedCreature01"}},
+         false, {"UnitUnTapped unitSaveID=RedCreature01"}},
         {"alone: draws nothing", "YellowCreature17", nullptr, false, {}},
         {"three Yellow units: draws one", "YellowCreature17",
          [](CardBattle& t) {
@@ -248,11 +248,11 @@ TEST_F(YellowCreatures, WarcriesDoWhatTheirTextSays) {
          },
          false, {Draw("YellowCreature17"), Draw("YellowCreature17")}},
         {"discards a random card", "YellowCreature20", [](CardBattle& t) { t.InHand(0, "RedCreature01"); }, false,
-         {"CardDiscarded sourceCard=YellowCreature20 card=RedCreature01"}},
+         {"CardDiscarded sourceCardSaveID=YellowCreature20 cardSaveID=RedCreature01"}},
         {"empty hand: nothing", "YellowCreature20", nullptr, false, {}},
         {"hides a random enemy shield", "YellowCreature24", [](CardBattle& t) { t.ShieldDie(1, 1, 3); }, false,
-         {"DiceChangeLocation dice=P1.Die1 augmentedCard=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
-          "ShieldDestroyed dice=P1.Die1 sourceCard=YellowCreature24"}},
+         {"DiceChangeLocation diceSaveID=P1.Die1 augmentedCardSaveID=- laneIndex=-1 oldCardLocation=Limbo cardLocation=Limbo",
+          "ShieldDestroyed diceSaveID=P1.Die1 sourceCardSaveID=YellowCreature24"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -268,9 +268,9 @@ TEST_F(YellowCreatures, WarcriesDoWhatTheirTextSays) {
         }
         Mark();
         P(0).PlayWarcryForCard(card, target);
-        Lines expect = {"UnitBeforeWarcry unit=" + std::string(row.id)};
+        Lines expect = {"UnitBeforeWarcry unitSaveID=" + std::string(row.id)};
         expect.insert(expect.end(), row.expect.begin(), row.expect.end());
-        expect.push_back("UnitAfterWarcry unit=" + std::string(row.id));
+        expect.push_back("UnitAfterWarcry unitSaveID=" + std::string(row.id));
         EXPECT_EQ(CardTrace(), expect);
     }
 }
@@ -296,7 +296,7 @@ TEST_F(YellowCreatures, YellowCreature11DrawsOnKillsAndUntapsOnOwnDraws) {
     sage->Tap(nullptr, false);
     Mark();
     P(0).DrawACard(nullptr, true);  // the turn's draw counts too
-    EXPECT_EQ(Trace({"UnitTriggeredPassive", "UnitUnTapped"}), (Lines{Passive("YellowCreature11"), "UnitUnTapped unit=YellowCreature11"}));
+    EXPECT_EQ(Trace({"UnitTriggeredPassive", "UnitUnTapped"}), (Lines{Passive("YellowCreature11"), "UnitUnTapped unitSaveID=YellowCreature11"}));
     Mark();
     P(0).DrawACard(nullptr, false);  // untapped already: announced all the same
     EXPECT_EQ(Trace({"UnitTriggeredPassive", "UnitUnTapped"}), Lines{Passive("YellowCreature11")});
@@ -312,7 +312,7 @@ TEST_F(YellowCreatures, YellowCreature14UntapsWhenAnOwnShieldFalls) {
     captain->Tap(nullptr, false);
     Mark();
     shield->TakeDamage(nullptr, 1);
-    EXPECT_EQ(Trace({"UnitTriggeredPassive", "UnitUnTapped"}), (Lines{Passive("YellowCreature14"), "UnitUnTapped unit=YellowCreature14"}));
+    EXPECT_EQ(Trace({"UnitTriggeredPassive", "UnitUnTapped"}), (Lines{Passive("YellowCreature14"), "UnitUnTapped unitSaveID=YellowCreature14"}));
     // Untapped: nothing.
     auto second = ShieldDie(0, 2, 1);
     Mark();
@@ -330,7 +330,7 @@ TEST_F(YellowCreatures, YellowCreature16And22DrawWhenTheyBreakAShield) {
     ShieldDie(1, 2, 1)->TakeDamage(champion.get(), 4);  // the second this turn: nothing
     EXPECT_EQ(Trace({"UnitTriggeredPassive", "PlayerDrawsCard", "UnitUnTapped"}),
               (Lines{Passive("YellowCreature16"), Draw("YellowCreature16"), Passive("YellowCreature22"), Draw("YellowCreature22"),
-                     "UnitUnTapped unit=YellowCreature22"}));
+                     "UnitUnTapped unitSaveID=YellowCreature22"}));
 }
 
 TEST_F(YellowCreatures, YellowCreature18GuardsItsFortAfterDeathAndStopsAttacksOnFortBreak) {
@@ -360,7 +360,7 @@ TEST_F(YellowCreatures, YellowCreature18GuardsItsFortAfterDeathAndStopsAttacksOn
     EXPECT_EQ(card->cardLocation, CardLocation::DiscardPile);
     EXPECT_TRUE(a->GetValidAttackingTargets(false).empty());
     EXPECT_TRUE(b->GetValidAttackingTargets(false).empty());
-    EXPECT_EQ(Trace({"CardDiscarded"}), Lines{"CardDiscarded sourceCard=YellowCreature18 card=YellowCreature18"});
+    EXPECT_EQ(Trace({"CardDiscarded"}), Lines{"CardDiscarded sourceCardSaveID=YellowCreature18 cardSaveID=YellowCreature18"});
 }
 
 TEST_F(YellowCreatures, YellowCreature19WeakensABoardUnitKillerAndRaisesAStandingFort) {
@@ -406,7 +406,7 @@ TEST_F(YellowCreatures, YellowCreature20DiscardsOnDeathAndDrawsAtItsTurnsEnd) {
     Mark();
     scholar->DestroyUnit(nullptr);
     EXPECT_EQ(Trace({"UnitTriggeredPassive", "CardDiscarded"}),
-              (Lines{Passive("YellowCreature20"), "CardDiscarded sourceCard=YellowCreature20 card=RedCreature01"}));
+              (Lines{Passive("YellowCreature20"), "CardDiscarded sourceCardSaveID=YellowCreature20 cardSaveID=RedCreature01"}));
     Mark();
     scholar->DestroyUnit(nullptr);  // an empty hand: no announcement
     EXPECT_EQ(CountEvents("UnitTriggeredPassive"), 0);
@@ -462,7 +462,7 @@ TEST_F(YellowCreatures, YellowCreature23UntapsUnitsWithoutADieWhenItDiesWithItsY
         etched->Tap(nullptr, false);
         Mark();
         priestess->DestroyUnit(nullptr);
-        EXPECT_EQ(Trace({"UnitUnTapped"}), die == Faction::Yellow ? Lines{"UnitUnTapped unit=RedCreature01"} : Lines{});
+        EXPECT_EQ(Trace({"UnitUnTapped"}), die == Faction::Yellow ? Lines{"UnitUnTapped unitSaveID=RedCreature01"} : Lines{});
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string Draw(const std::string& source, const std::string& card = "FillerCard") {
-    return "PlayerDrawsCard card=" + card + " oldLocation=DrawPile sourceCard=" + source + " isTurnAutoDrawn=false";
+    return "PlayerDrawsCard cardSaveID=" + card + " oldLocation=DrawPile sourceCardSaveID=" + source + " isTurnAutoDrawn=false";
 }
 
 class YellowSpells : public CardBattle {
@@ -81,7 +81,7 @@ TEST_F(YellowSpells, YellowSpell02SwapsBothHandsAndAGreenDieKeepsOne) {
         EXPECT_EQ(discards.size(), green ? 4u : 5u);
         EXPECT_EQ(keep->cardLocation, green ? CardLocation::Hand : CardLocation::DiscardPile);
         // Player 0 entirely before player 1.
-        EXPECT_EQ(discards.back(), "CardDiscarded sourceCard=YellowSpell02 card=RedSpell01");
+        EXPECT_EQ(discards.back(), "CardDiscarded sourceCardSaveID=YellowSpell02 cardSaveID=RedSpell01");
         EXPECT_EQ(P(0).GetCardsAtLocation(CardLocation::Hand).size(), 2u);
         EXPECT_EQ(P(1).GetCardsAtLocation(CardLocation::Hand).size(), 3u);
     }
@@ -146,11 +146,11 @@ TEST_F(YellowSpells, YellowSpell05HitsBothSidesOfTheLaneAndItsShields) {
     Mark();
     Cast(spell, FortOf(1, 2));
     EXPECT_EQ(Trace({"UnitTookDamage", "DiceTookDamage", "ShieldDestroyed"}),
-              (Lines{"UnitTookDamage unit=YellowCreature22 sourceCard=YellowSpell05 amount=3",
-                     "DiceTookDamage dice=P0.Die2 sourceCard=YellowSpell05 amount=3",
-                     "ShieldDestroyed dice=P0.Die2 sourceCard=YellowSpell05",
-                     "UnitTookDamage unit=YellowCreature02 sourceCard=YellowSpell05 amount=3",
-                     "DiceTookDamage dice=P1.Die2 sourceCard=YellowSpell05 amount=3"}));
+              (Lines{"UnitTookDamage unitSaveID=YellowCreature22 sourceCardSaveID=YellowSpell05 amount=3",
+                     "DiceTookDamage diceSaveID=P0.Die2 sourceCardSaveID=YellowSpell05 amount=3",
+                     "ShieldDestroyed diceSaveID=P0.Die2 sourceCardSaveID=YellowSpell05",
+                     "UnitTookDamage unitSaveID=YellowCreature02 sourceCardSaveID=YellowSpell05 amount=3",
+                     "DiceTookDamage diceSaveID=P1.Die2 sourceCardSaveID=YellowSpell05 amount=3"}));
     EXPECT_EQ(DieOf(1, 2)->currentNumber, 3);
 
     // Fort break: only the attacking side's units in the damaged fort's lane.
@@ -163,7 +163,7 @@ TEST_F(YellowSpells, YellowSpell05HitsBothSidesOfTheLaneAndItsShields) {
     Mark();
     FortOf(0, 0)->TakeDamage(nullptr, 1);
     EXPECT_EQ(Trace({"UnitTookDamage", "DiceTookDamage"}),
-              Lines{"UnitTookDamage unit=YellowCreature02 sourceCard=YellowSpell05 amount=3"});
+              Lines{"UnitTookDamage unitSaveID=YellowCreature02 sourceCardSaveID=YellowSpell05 amount=3"});
     EXPECT_EQ(card->cardLocation, CardLocation::DiscardPile);
     (void)mine;
     (void)theirs;
