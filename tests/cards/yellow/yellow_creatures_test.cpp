@@ -320,6 +320,22 @@ TEST_F(YellowCreatures, YellowCreature14UntapsWhenAnOwnShieldFalls) {
     EXPECT_EQ(CountEvents("UnitTriggeredPassive"), 0);
 }
 
+TEST_F(YellowCreatures, YellowCreature10BreakingAnOwnShieldIsHeardAsAnOwnShieldLost) {
+    auto zealot = Summon(0, "YellowCreature10", 2);
+    EtchDie(zealot, 2, Faction::Red);  // Die0
+    auto captain = Summon(0, "YellowCreature14", 1);
+    EtchDie(captain, 3, Faction::Yellow);  // Die1
+    captain->Tap(nullptr, false);
+    ShieldDie(0, 2, 1);  // the only own shield, showing 1
+    Summon(0, "FillerCard", 0);  // keeps the attack step open
+    StartCombat();
+    Mark();
+    Attack(zealot, FortOf(1, 2));
+    EXPECT_EQ(Trace({"ShieldDestroyed", "UnitUnTapped"}),
+              (Lines{"ShieldDestroyed diceSaveID=P0.Die2 sourceCardSaveID=YellowCreature10",
+                     "UnitUnTapped unitSaveID=YellowCreature14"}));
+}
+
 TEST_F(YellowCreatures, YellowCreature16And22DrawWhenTheyBreakAShield) {
     auto cracker = Summon(0, "YellowCreature16", 0);
     auto champion = Summon(0, "YellowCreature22", 1);
