@@ -402,11 +402,12 @@ TEST_F(YellowCreatures, YellowCreature19WeakensABoardUnitKillerAndRaisesAStandin
     }
     // Fort break: +1 maximum hit point to a standing fort, nothing for a fallen one.
     SetUp();
-    InDrawPile(0, "YellowCreature19", 1);
+    auto revealed = InDrawPile(0, "YellowCreature19", 3);
     auto fort = FortOf(0, 1);
     fort->TakeDamage(nullptr, 1);
     EXPECT_EQ(fort->GetInitialHP(), 3);
     EXPECT_EQ(fort->GetHP(), 2);
+    EXPECT_EQ(revealed->cardLocation, CardLocation::DiscardPile);
     SetUp();
     InDrawPile(0, "YellowCreature19", 1);
     auto fallen = FortOf(0, 1);
