@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/reactive.h"
@@ -107,6 +108,8 @@ App::~App() {
     renderer_.reset();
     if (gApp == this) gApp = nullptr;
     if (sdlStarted_) {
+        // The sound device closes while SDL is still up.
+        Audio::Install(nullptr);
         IMG_Quit();
         SDL_Quit();
     }

@@ -89,6 +89,9 @@ public:
     void FillDirect(SDL_Rect rect, Color color);
     SDL_Surface* WhitePixel();
     SDL_Rect DirectClip() const { return clip_; }
+    // Software drawing of a 9-slice frame: the whole frame composed at its pixel size once (kept),
+    // so that its parts meet without seams. Null surface when it cannot be made.
+    PixelSource SlicedFrame(Sprite& sprite, int w, int h, const float borderPx[4]);
     // A resampled copy of `pixels` (its `src` part) drawn as the parallelogram with axes ax (the
     // picture's rows) and dv (its columns, downwards), in pixel-grid units. `exact`: an upright
     // picture filling exactly w x h pixels. Null when it cannot be made.
@@ -125,6 +128,12 @@ private:
     std::unordered_map<std::string, Resample> resampleCache_;
     SDL_Rect clip_{};  // direct drawing's clip
     SDL_Surface* whitePixel_ = nullptr;
+    struct CachedFrame {
+        SDL_Surface* surface;
+        uint64_t id;
+        uint64_t lastUsed;
+    };
+    std::unordered_map<std::string, CachedFrame> frameCache_;
     size_t resampleBytes_ = 0;
     uint64_t resampleMade_ = 0;
     void TrimResampleCache();
