@@ -1,0 +1,121 @@
+#pragma once
+// PvEBattle: the computer player of every campaign, tutorial and draft battle. It answers the
+// rules engine's four questions (main-phase action, next attack, blocker, warcry target) with
+// fixed rules. The main phase is made of eight steps; each performs at most one action and
+// says whether it did. The strategies reorder the steps and change the attack and block rules.
+//
+// The opponent keeps no state between calls: every call rebuilds its lists from the battle of
+// the player it is given (never from the run's current room), so the same object can also
+// drive player 0 in tools and tests.
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <vector>
+
+#include "game/card.h"
+#include "game/room_battle.h"
+#include "game/target.h"
+
+namespace fb {
+
+class Dice;
+class Fort;
+class Player;
+class Unit;
+
+class PvEBattle : public RoomBattle {
+    FB_CLASS(PvEBattle)
+public:
+    // The default main phase never etches dice.
+    bool noEtching = false;
+    // The default main phase never replaces creatures.
+    bool noReplacing = false;
+
+    template <class V>
+    void Fields(V& v) {
+        RoomBattle::Fields(v);
+        v("noEtching", noEtching);
+        v("noReplacing", noReplacing);
+    }
+    FB_SAVED_FIELDS()
+
+    bool PlayMainPhase(Player* player) override;
+    TargetPtr BuildAttackTarget(Player* player) override;
+    std::shared_ptr<Unit> ChooseDefender(Player* player) override;
+    TargetPtr ChooseWarcryTarget(const CardPtr& warcryCard) override;
+
+protected:
+    // ---- main-phase steps, in slot order ----
+    virtual bool EtchDiceIfSafe(Player* player);
+    virtual bool MoveUnitsToDefendForts(Player* player);
+    virtual bool PlayDefensiveSpells(Player* player);
+    virtual bool PlayOffensiveSpells(Player* player);
+    virtual bool ReplaceWeakerCreatures(Player* player);
+    virtual bool ReplaceCheaperCreatures(Player* player);
+    virtual bool PlayCreaturesWithoutReplacing(Player* player);
+    virtual bool PlayAmbushCards(Player* player);
+
+    // The attack rule with caution decided by `cautionOn(ownLiving, enemyLiving)`.
+    TargetPtr BuildAttackTargetWith(Player* player, const std::function<bool(int, int)>& cautionOn);
+    // The default caution: on when not all three own forts stand and the enemy has at least as
+    // many standing forts as the computer.
+    static bool DefaultCaution(int ownLivingForts, int enemyLivingForts);
+    // Step 2 with the hand units tried in the given order.
+    bool PlayCreaturesWithoutReplacingFrom(Player* player, const std::vector<std::shared_ptr<Unit>>& handUnits);
+};
+
+// ---- shared rules of the computer's choices (also used by the test opponent) ----
+namespace ai {
+
+// The card the target names in the player's run (found by its save id), or null.
+CardPtr HeldCard(const Player& player, const TargetPtr& target);
+// The player's fort of that lane, or null.
+std::shared_ptr<Fort> FortOfLane(const Player& player, int laneIndex);
+// The lane's own fort exists and has hit points left / has none left.
+bool LaneFortLiving(const Player& player, int laneIndex);
+bool LaneFortFallen(const Player& player, int laneIndex);
+int LivingFortCount(const Player& player);
+// The total number shown by the player's dice of that lane.
+int LaneDiceSum(const Player& player, int laneIndex);
+// A creature of the player (any lane) carries one of the player's dice.
+bool CarriesDie(Unit& unit);
+// Whether the list holds a target naming the card (by save id).
+bool NamesCard(const TargetList& targets, int saveID);
+// Plays the card on the first target it can afford; true when it did.
+bool PlayOnFirstAffordable(Player& player, const CardPtr& card, const TargetList& targets);
+// Removes, for a trap creature, every trap-slot target of a lane that already holds one of the
+// player's set traps: the computer never sets a trap creature over its own trap.
+void DropOccupiedTrapSlotsForTrapUnit(const Player& player, const CardPtr& card, TargetList& targets);
+// The weakest of `units` (lowest power, list order among equals) that `accept` takes, or null.
+std::shared_ptr<Unit> Weakest(const std::vector<std::shared_ptr<Unit>>& units,
+                              const std::function<bool(Unit&)>& accept = {});
+// The assassin attack: the weakest enemy creature attacked by the first own creature that
+// carries an Assassin effect and has that creature among its attack targets; null when none.
+TargetPtr AssassinAttack(Player& player);
+// Moves the die onto the creature with Dice::AugmentUnit when the creature is among the die's
+// valid targets; true when it moved.
+bool PlaceDieOn(const std::shared_ptr<Dice>& die, const std::shared_ptr<Unit>& unit);
+// The weakest own creature without a die that the die may be put on, or null.
+std::shared_ptr<Unit> WeakestUndiedTargetOf(Player& player, const std::shared_ptr<Dice>& die);
+// `items` in stable ascending order of `key`, each key computed once.
+template <class T, class Key>
+void StableOrderBy(std::vector<T>& items, Key key) {
+    using K = decltype(key(items.front()));
+    std::vector<std::pair<K, T>> keyed;
+    keyed.reserve(items.size());
+    for (auto& item : items) keyed.emplace_back(key(item), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
+}
+// A new attack target naming only the defender and the attacker.
+TargetPtr AttackTarget(int defenderSaveID, int attackerSaveID);
+// The creature attacking now (the source of the battle's attack in progress), or null.
+std::shared_ptr<Unit> CurrentAttacker(const Player& defendingPlayer);
+// A uniformly random entry of the card's warcry targets for the computer; null when the card
+// has no warcry or no such target.
+TargetPtr RandomWarcryTarget(const CardPtr& warcryCard);
+
+}  // namespace ai
+
+}  // namespace fb

@@ -1,0 +1,93 @@
+#include "battles/strategies.h"
+
+#include "engine/core/log.h"
+#include "game/battle.h"
+#include "game/dice.h"
+#include "game/player.h"
+#include "game/unit.h"
+
+namespace fb {
+
+using namespace ai;
+
+// ---- Aggro ----
+
+bool AIBattleAggro::PlayMainPhase(Player* player) {
+    if (!player) return false;
+    return PlayCreaturesWithoutReplacing(player) || PlayAmbushCards(player) || PlayOffensiveSpells(player) ||
+           PlaceShieldDieOnCreature(player) || PlayDefensiveSpells(player) || MoveUnitsToDefendForts(player);
+}
+
+bool AIBattleAggro::PlaceShieldDieOnCreature(Player* player) {
+    Battle* battle = player->GetBattle();
+    if (!battle || battle->roundNumber < 2) return false;
+    for (const auto& die : player->GetDice()) {
+        if (die->cardLocation != CardLocation::Shield) continue;
+        return PlaceDieOn(die, WeakestUndiedTargetOf(*player, die));
+    }
+    return false;
+}
+
+TargetPtr AIBattleAggro::BuildAttackTarget(Player* player) { return BuildAttackTargetWith(player, {}); }
+
+std::shared_ptr<Unit> AIBattleAggro::ChooseDefender(Player* player) {
+    if (!player) return nullptr;
+    Battle* battle = player->GetBattle();
+    if (!battle) return nullptr;
+    if (!battle->MustChooseBlocker() && LivingFortCount(*player) != 1) return nullptr;
+    return PvEBattle::ChooseDefender(player);
+}
+
+// ---- Caster ----
+
+bool AIBattleCaster::PlayMainPhase(Player* player) {
+    if (!player) return false;
+    return PlayOffensiveSpells(player) || PlayDefensiveSpells(player) || PlayAmbushCards(player) ||
+           PlayCreaturesWithoutReplacing(player) || MoveUnitsToDefendForts(player) ||
+           ReplaceCheaperCreatures(player) || ReplaceWeakerCreatures(player) || EtchDiceIfSafe(player);
+}
+
+// ---- Control ----
+
+bool AIBattleControl::PlayMainPhase(Player* player) {
+    if (!player) return false;
+    return PlayAmbushCards(player) || PlayCreaturesWithoutReplacing(player) || PlayDefensiveSpells(player) ||
+           MoveUnitsToDefendForts(player) || PlayOffensiveSpells(player) || ReplaceCheaperCreatures(player) ||
+           ReplaceWeakerCreatures(player) || EtchDiceIfSafe(player);
+}
+
+bool AIBattleControl::PlayCreaturesWithoutReplacing(Player* player) {
+    if (!player) return false;
+    std::vector<std::shared_ptr<Unit>> hand;
+    for (const CardPtr& card : player->GetCardsAtLocation(CardLocation::Hand))
+        if (auto unit = std::dynamic_pointer_cast<Unit>(card)) hand.push_back(std::move(unit));
+    StableOrderBy(hand, [](const std::shared_ptr<Unit>& u) { return -u->GetCost(nullptr); });
+    return PlayCreaturesWithoutReplacingFrom(player, hand);
+}
+
+TargetPtr AIBattleControl::BuildAttackTarget(Player* player) {
+    if (!player) return nullptr;
+    Battle* battle = player->GetBattle();
+    const int round = battle ? battle->roundNumber : 0;
+    return BuildAttackTargetWith(player, [round](int own, int enemy) { return round <= 9 && DefaultCaution(own, enemy); });
+}
+
+std::shared_ptr<Unit> AIBattleControl::ChooseDefender(Player* player) {
+    if (!player) return nullptr;
+    auto attacker = CurrentAttacker(*player);
+    if (!attacker) {
+        engine::LogWarning("ChooseDefender: no attacking creature; no block");
+        return nullptr;
+    }
+    const int attackerHP = attacker->GetHP();
+    const int attackerPower = attacker->GetPower();
+    auto units = player->GetBoardUnits();
+    StableOrderBy(units, [&](const std::shared_ptr<Unit>& u) {
+        return std::pair<int, int>(u->GetPower() > attackerHP ? 0 : 1, u->GetHP() > attackerPower ? 0 : 1);
+    });
+    for (const auto& unit : units)
+        if (!unit->GetTargets(false).empty()) return unit;
+    return nullptr;
+}
+
+}  // namespace fb

@@ -1,0 +1,512 @@
+#include "battle_sim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "battles/campaign_battles.h"
+#include "battles/draft_battles.h"
+#include "battles/strategies.h"
+#include "cards/card_list.h"
+#include "cards/default_decks.h"
+#include "engine/core/broker.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/battle.h"
+#include "game/deck.h"
+#include "game/dice.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/registry.h"
+#include "game/run_data.h"
+#include "game/ui_messages.h"
+#include "game/unit.h"
+
+namespace fb::sim {
+
+namespace {
+
+std::string Two(int n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+bool IsTutorialOnly(const std::string& room) {
+    return room == "Battle01" || room == "Battle02" || room == "Battle03" || room == "Battle04";
+}
+
+std::shared_ptr<PvEBattle> MakeStrategy(const std::string& name) {
+    if (name == "standard") return std::make_shared<AIBattleStandard>();
+    if (name == "aggro") return std::make_shared<AIBattleAggro>();
+    if (name == "caster") return std::make_shared<AIBattleCaster>();
+    if (name == "control") return std::make_shared<AIBattleControl>();
+    return nullptr;
+}
+
+bool ParseSeeds(const std::string& text, int& first, int& last) {
+    try {
+        size_t used = 0;
+        const auto dash = text.find('-');
+        if (dash == std::string::npos) {
+            first = last = std::stoi(text, &used);
+            return used == text.size() && first >= 0;
+        }
+        first = std::stoi(text.substr(0, dash), &used);
+        if (used != dash) return false;
+        const std::string rest = text.substr(dash + 1);
+        last = std::stoi(rest, &used);
+        return used == rest.size() && first >= 0 && last >= first;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+// Forty random catalogue ids.
+std::vector<std::string> RandomDeckIDs() {
+    const auto& ids = CatalogueIDs();
+    std::vector<std::string> out;
+    if (ids.empty()) return out;
+    for (int i = 0; i < 40; ++i)
+        out.push_back(ids[static_cast<size_t>(engine::RulesRandom().Range(0, static_cast<int>(ids.size())))]);
+    return out;
+}
+
+bool Ended(const Battle& battle, int* winner = nullptr) {
+    for (const auto& e : battle.gameEvents)
+        if (auto* end = dynamic_cast<GameEventGameEnded*>(e.get())) {
+            if (winner) *winner = end->winningPlayerIndex;
+            return true;
+        }
+    return false;
+}
+
+// The creature whose warcry target the battle waits for (the last step event naming one).
+CardPtr PendingWarcryCard(const RunData& run) {
+    const auto& log = run.battle->gameEvents;
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (auto* step = dynamic_cast<GameEventTurnStepBegun*>(it->get()); step && step->warcryCardSaveID > 0)
+            return run.GetCardBySaveID(step->warcryCardSaveID);
+    return nullptr;
+}
+
+int CardsToDiscard(const Battle& battle) {
+    for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it)
+        if (auto* e = dynamic_cast<GameEventEndOfTurnDiscardStarted*>(it->get())) return e->numberOfCardsToDiscard;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> AllRooms() {
+    std::vector<std::string> out;
+    for (int n = 5; n <= 50; ++n) out.push_back("Battle" + Two(n));
+    for (int n = 0; n < 3; ++n) out.push_back("DraftBattle" + std::to_string(n));
+    return out;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    bool haveRooms = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--rooms") {
+            if (!value(v)) return false;
+            options.rooms = v == "all" ? AllRooms() : Split(v);
+            haveRooms = true;
+        } else if (arg == "--p0") {
+            if (!value(v)) return false;
+            if (!MakeStrategy(v)) {
+                error = "--p0 must be standard, aggro, caster or control";
+                return false;
+            }
+            options.p0 = v;
+        } else if (arg == "--seeds") {
+            if (!value(v)) return false;
+            if (!ParseSeeds(v, options.firstSeed, options.lastSeed)) {
+                error = "--seeds takes N or FROM-TO";
+                return false;
+            }
+        } else if (arg == "--random-decks") {
+            options.randomDecks = true;
+        } else if (arg == "--check-save") {
+            if (!value(v)) return false;
+            int first = 0, last = 0;
+            if (!ParseSeeds(v, first, last) || first != last) {
+                error = "--check-save takes a number of calls";
+                return false;
+            }
+            options.checkSave = first;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    if (!haveRooms) {
+        error = "--rooms is required";
+        return false;
+    }
+    for (const std::string& room : options.rooms)
+        if (!Registry::Rooms().Contains(room)) {
+            error = "unknown room " + room;
+            return false;
+        }
+    return true;
+}
+
+std::vector<std::string> CheckInvariants(const RunData& run) {
+    std::vector<std::string> out;
+    const Battle* battle = run.battle.get();
+    if (!battle) return {"the run has no battle"};
+    if (battle->players.size() != 2 || !battle->players[0] || !battle->players[1]) return {"the battle has not two players"};
+
+    std::set<const Card*> seen;
+    std::set<int> ids;
+    for (const auto& player : battle->players) {
+        const std::string who = "player " + std::to_string(player->playerIndex) + ": ";
+        if (player->currentMana < 0 || player->currentMana > 10)
+            out.push_back(who + "mana " + std::to_string(player->currentMana));
+        if (player->maxMana < 0 || player->maxMana > 10)
+            out.push_back(who + "maximum mana " + std::to_string(player->maxMana));
+        std::set<std::pair<int, int>> slots;
+        std::set<int> trapLanes, shieldLanes, carriers;
+        for (const CardPtr& card : player->cards) {
+            if (!card) {
+                out.push_back(who + "a null card in the list");
+                continue;
+            }
+            const std::string name = card->GetClassName() + " " + std::to_string(card->saveID);
+            if (!seen.insert(card.get()).second) out.push_back(who + name + " is in a card list twice");
+            if (card->saveID <= 0 || !ids.insert(card->saveID).second) out.push_back(who + name + ": save id not unique");
+            if (card->player != player.get()) out.push_back(who + name + ": owner link is wrong");
+            switch (card->cardLocation) {
+                case CardLocation::Board:
+                    if (!dynamic_cast<Unit*>(card.get())) out.push_back(who + name + " on the board is not a creature");
+                    if (card->laneIndex < 0 || card->laneIndex > 2 || card->slotIndex < 0 || card->slotIndex > 1)
+                        out.push_back(who + name + " stands outside the board");
+                    if (!slots.insert({card->laneIndex, card->slotIndex}).second)
+                        out.push_back(who + "two creatures on lane " + std::to_string(card->laneIndex) + " slot " +
+                                      std::to_string(card->slotIndex));
+                    break;
+                case CardLocation::Traps:
+                    if (card->laneIndex < 0 || card->laneIndex > 2) out.push_back(who + name + ": trap outside the lanes");
+                    if (!trapLanes.insert(card->laneIndex).second)
+                        out.push_back(who + "two traps in lane " + std::to_string(card->laneIndex));
+                    break;
+                case CardLocation::Shield:
+                    if (!dynamic_cast<Dice*>(card.get())) out.push_back(who + name + " is a shield but no die");
+                    if (card->laneIndex < 0 || card->laneIndex > 2) out.push_back(who + name + ": shield outside the lanes");
+                    if (!shieldLanes.insert(card->laneIndex).second)
+                        out.push_back(who + "two shields in lane " + std::to_string(card->laneIndex));
+                    break;
+                case CardLocation::Augments: {
+                    auto* die = dynamic_cast<Dice*>(card.get());
+                    if (!die) break;  // effects and other attached cards
+                    CardPtr unit = run.GetCardBySaveID(die->augmentedUnitSaveID);
+                    if (!unit || !dynamic_cast<Unit*>(unit.get()) || unit->cardLocation != CardLocation::Board ||
+                        unit->player != player.get())
+                        out.push_back(who + name + " lies on no creature of its owner on the board");
+                    if (!carriers.insert(die->augmentedUnitSaveID).second)
+                        out.push_back(who + "two dice on creature " + std::to_string(die->augmentedUnitSaveID));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+    int ends = 0;
+    for (const auto& e : battle->gameEvents)
+        if (dynamic_cast<GameEventGameEnded*>(e.get())) ++ends;
+    if (ends > 1) out.push_back(std::to_string(ends) + " game ends");
+    return out;
+}
+
+void PlayBattle(const Options& options, const std::string& roomName, int seed, Summary& summary) {
+    auto violation = [&](const std::string& what) { summary.violations.push_back({roomName, seed, what}); };
+    engine::RulesRandom().Seed(static_cast<uint64_t>(seed));
+    engine::LogCapture log;
+
+    auto run = std::make_unique<RunData>();
+    auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(roomName));
+    if (!room) return violation("not a battle room");
+    run->inRun = true;
+    run->isPvE = dynamic_cast<DraftBattle*>(room.get()) == nullptr;
+    auto deck = std::make_shared<Deck>();
+    if (options.randomDecks) {
+        deck->cardIDs = RandomDeckIDs();
+    } else if (auto first = MainRun::GetDefaultDecks(); !first.empty()) {
+        deck = first.front();
+    }
+    deck->saveID = run->GetNextSaveID();
+    run->decks.push_back(deck);
+    run->currentDeckSaveID = deck->saveID;
+
+    if (options.randomDecks) {
+        room->enemyCards = campaign::MakeCards(RandomDeckIDs(), roomName);
+        if (room->isTutorialBattle) room->playerCards = deck->GetCardsInDeck();
+        run->currentRoom = room;
+        room->runData = run.get();
+        room->BeginBattle();  // not EnterRoom: a draft opponent would draw its own deck
+    } else {
+        run->EnterNewRoom(room);
+    }
+    if (!run->battle) return violation("entering the room built no battle");
+
+    // Catalogue cards played from a hand, seen while each event is raised.
+    engine::MessageBroker::Instance().Subscribe<UIEventGameEventCreated>(&summary, [&summary](const UIEventGameEventCreated& m) {
+        auto* played = dynamic_cast<GameEventAfterCardPlayed*>(m.gameEvent.get());
+        if (!played || !played->fromHand || !m.gameEvent->runData) return;
+        if (CardPtr card = m.gameEvent->runData->GetCardBySaveID(played->cardSaveID)) summary.played.insert(card->GetClassName());
+    });
+    struct Unsubscribe {
+        const void* owner;
+        ~Unsubscribe() { engine::MessageBroker::Instance().UnsubscribeOwner(owner); }
+    } unsubscribe{&summary};
+
+    auto strategy = MakeStrategy(options.p0);
+    int calls = 0, callsThisTurn = 0, actionsThisTurn = 0;
+    int lastRound = -1, lastPlayer = -1;
+    size_t eventsBefore = 0;
+    bool broken = false;
+
+    // One call as the battle screen makes it, then the checks.
+    auto afterCall = [&](const char* what) {
+        ++calls;
+        Battle& b = *run->battle;
+        const size_t events = b.gameEvents.size();
+        if (events - eventsBefore > static_cast<size_t>(options.maxEventsPerCall)) {
+            violation(std::string(what) + " raised " + std::to_string(events - eventsBefore) + " events");
+            broken = true;
+        }
+        for (const std::string& v : CheckInvariants(*run)) {
+            violation(std::string("after ") + what + ", round " + std::to_string(b.roundNumber) + ": " + v);
+            broken = true;
+        }
+        if (options.checkSave > 0 && calls % options.checkSave == 0) {
+            const std::string first = run->SaveToText();
+            std::string error;
+            auto loaded = RunData::LoadFromText(first, &error);
+            if (!loaded) {
+                violation("the saved run does not load: " + error);
+                broken = true;
+            } else if (const std::string second = loaded->SaveToText(); second != first) {
+                violation("save, load and save give different texts after " + std::to_string(calls) + " calls");
+                broken = true;
+            } else {
+                run = std::move(loaded);  // play on from the loaded run, as a resumed game does
+            }
+        }
+        eventsBefore = run->battle ? run->battle->gameEvents.size() : 0;
+    };
+
+    room->SetupRestOfBattle();
+    afterCall("the set-up");
+
+    while (!broken && run->battle && !Ended(*run->battle)) {
+        Battle& b = *run->battle;
+        Player* human = b.players[0].get();
+        if (b.roundNumber > options.maxRounds) {
+            violation("no end after " + std::to_string(options.maxRounds) + " rounds");
+            break;
+        }
+        if (b.roundNumber != lastRound || b.currentPlayerIndex != lastPlayer) {
+            lastRound = b.roundNumber;
+            lastPlayer = b.currentPlayerIndex;
+            callsThisTurn = actionsThisTurn = 0;
+        }
+        if (++callsThisTurn > options.maxCallsPerTurn) {
+            violation("stuck in step " + std::string(ToString(b.currentStep)) + " of player " +
+                      std::to_string(b.currentPlayerIndex));
+            break;
+        }
+        const bool humanTurn = b.currentPlayerIndex == 0;
+        switch (b.currentStep) {
+            case GameStep::Mulligan: {
+                const CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
+                const bool keep = std::any_of(hand.begin(), hand.end(), [](const CardPtr& c) { return c->GetCost() < 2; });
+                human->PerformMulligan(keep ? CardList{} : hand);
+                b.NextTurn();
+                afterCall("the mulligan");
+                continue;
+            }
+            case GameStep::EndOfTurnDiscard: {
+                if (!humanTurn) break;
+                CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
+                hand.resize(std::min(hand.size(), static_cast<size_t>(std::max(0, CardsToDiscard(b)))));
+                human->PerformEndOfTurnDiscard(hand);
+                b.NextTurn();
+                afterCall("the end-of-turn discard");
+                continue;
+            }
+            case GameStep::Main:
+                if (!humanTurn) break;
+                if (++actionsThisTurn <= 100 && strategy->PlayMainPhase(human)) {
+                    afterCall("a main-phase command");
+                } else {
+                    if (actionsThisTurn > 100) violation("player 0's main phase did not stop");
+                    b.NextStep();
+                    afterCall("the end of the main phase");
+                }
+                continue;
+            case GameStep::WarcryTrigger: {
+                if (!humanTurn) break;
+                CardPtr card = PendingWarcryCard(*run);
+                if (!card) {
+                    violation("a warcry target is awaited for no creature");
+                    broken = true;
+                    continue;
+                }
+                TargetPtr target = strategy->ChooseWarcryTarget(card);
+                if (!target) {
+                    // The human must answer: any valid target of the warcry.
+                    TargetList valid = card->GetTargets(false);
+                    if (valid.empty()) {
+                        violation("a warcry target is awaited but " + card->GetClassName() + " has none");
+                        broken = true;
+                        continue;
+                    }
+                    target = valid[static_cast<size_t>(engine::RulesRandom().Range(0, static_cast<int>(valid.size())))];
+                }
+                b.PlayerCommand(card, target, true);
+                afterCall("a warcry target");
+                continue;
+            }
+            case GameStep::Attacking: {
+                if (!humanTurn) break;
+                TargetPtr chosen = strategy->BuildAttackTarget(human);
+                if (!chosen) {
+                    b.NextStep();
+                    afterCall("the end of the attacks");
+                    continue;
+                }
+                CardPtr attacker = run->GetCardBySaveID(chosen->sourceCardSaveID);
+                TargetPtr target;
+                if (attacker)
+                    for (const TargetPtr& t : attacker->GetTargets(false))
+                        if (t->defenderSaveID == chosen->defenderSaveID) target = t;
+                if (!target) {
+                    violation("player 0's strategy chose an attack its creature cannot make");
+                    broken = true;
+                    continue;
+                }
+                b.PlayerCommand(attacker, target, true);
+                afterCall("an attack");
+                continue;
+            }
+            case GameStep::Defending: {
+                if (humanTurn) break;
+                auto blocker = strategy->ChooseDefender(human);
+                if (blocker)
+                    b.PlayerCommand(blocker, nullptr, true);
+                else
+                    b.NextStep();
+                afterCall(blocker ? "a block" : "no block");
+                continue;
+            }
+            default:
+                break;
+        }
+        violation("the battle waits in step " + std::string(ToString(b.currentStep)) + " of player " +
+                  std::to_string(b.currentPlayerIndex) + ", which no call answers");
+        break;
+    }
+
+    ++summary.battles;
+    if (run->battle) {
+        int winner = -1;
+        if (Ended(*run->battle, &winner) && (winner == 0 || winner == 1)) ++summary.wins[winner];
+        summary.rounds += run->battle->roundNumber;
+        summary.events += static_cast<long long>(run->battle->gameEvents.size());
+    }
+    for (const std::string& line : log.Lines()) {
+        if (line.rfind("error: ", 0) == 0) violation("developer log: " + line);
+        else if (line.rfind("warning: ", 0) == 0) ++summary.warnings[line];
+    }
+}
+
+Summary Run(const Options& options) {
+    Summary summary;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& room : options.rooms) {
+        if (IsTutorialOnly(room)) continue;
+        for (int seed = options.firstSeed; seed <= options.lastSeed; ++seed) PlayBattle(options, room, seed, summary);
+    }
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return summary;
+}
+
+std::vector<std::string> NeverPlayed(const Summary& summary) {
+    std::vector<std::string> out;
+    for (const std::string& id : CatalogueIDs())
+        if (!summary.played.count(id)) out.push_back(id);
+    return out;
+}
+
+namespace {
+
+double Average(long long total, int count) { return count > 0 ? static_cast<double>(total) / count : 0.0; }
+double PerSecond(const Summary& s) { return s.seconds > 0 ? s.battles / s.seconds : 0.0; }
+
+}  // namespace
+
+std::string SummaryText(const Summary& s) {
+    std::ostringstream out;
+    out << "battles: " << s.battles << "\n";
+    out << "wins: player 0 " << s.wins[0] << ", player 1 " << s.wins[1] << "\n";
+    out << "average rounds: " << Average(s.rounds, s.battles) << ", average events: " << Average(s.events, s.battles)
+        << "\n";
+    out << "battles per second: " << PerSecond(s) << "\n";
+    const auto never = NeverPlayed(s);
+    out << "catalogue cards never played (" << never.size() << "):";
+    for (const auto& id : never) out << " " << id;
+    out << "\n";
+    if (!s.warnings.empty()) {
+        out << "developer-log warnings (" << s.warnings.size() << " distinct):\n";
+        int shown = 0;
+        for (const auto& [line, count] : s.warnings) {
+            if (++shown > 10) break;
+            out << "  " << count << "x " << line << "\n";
+        }
+    }
+    out << "violations (" << s.violations.size() << "):\n";
+    for (const auto& v : s.violations) out << "  " << v.room << " seed " << v.seed << ": " << v.what << "\n";
+    return out.str();
+}
+
+std::string SummaryJson(const Summary& s) {
+    json::Json j = json::Json::object();
+    j["battles"] = s.battles;
+    j["wins"] = json::Json::array({s.wins[0], s.wins[1]});
+    j["avgRounds"] = Average(s.rounds, s.battles);
+    j["avgEvents"] = Average(s.events, s.battles);
+    j["battlesPerSecond"] = PerSecond(s);
+    j["neverPlayed"] = NeverPlayed(s);
+    json::Json violations = json::Json::array();
+    for (const auto& v : s.violations) violations.push_back({{"room", v.room}, {"seed", v.seed}, {"what", v.what}});
+    j["violations"] = violations;
+    return j.dump();
+}
+
+}  // namespace fb::sim

@@ -1,0 +1,67 @@
+#pragma once
+// battle-sim: plays seeded battles headless. Player 1 is the room's own computer opponent;
+// player 0 is driven from outside by a strategy through the calls the battle screen makes
+// (commands, the next step, the mulligan and the end-of-turn discard). After every call the
+// state is checked; every `checkSave` calls the run is saved, loaded and saved again.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fb {
+
+class RunData;
+
+namespace sim {
+
+struct Options {
+    std::vector<std::string> rooms;  // room class names
+    std::string p0 = "standard";
+    int firstSeed = 1;
+    int lastSeed = 1;
+    bool randomDecks = false;
+    int checkSave = 0;  // 0: never
+    bool json = false;
+    // Bounds of one battle.
+    int maxRounds = 100;
+    int maxEventsPerCall = 50000;
+    int maxCallsPerTurn = 400;
+};
+
+struct Violation {
+    std::string room;
+    int seed = 0;
+    std::string what;
+};
+
+struct Summary {
+    int battles = 0;
+    int wins[2] = {0, 0};
+    long long rounds = 0;
+    long long events = 0;
+    double seconds = 0;
+    std::set<std::string> played;  // catalogue ids played from a hand
+    std::vector<Violation> violations;
+    std::map<std::string, int> warnings;  // distinct developer-log warnings and their counts
+};
+
+// "all": every campaign battle from Battle05 on and the three draft opponents.
+std::vector<std::string> AllRooms();
+// Parses the command line; false with a message in `error`.
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
+
+// The invariants of a run's battle; one text per broken rule.
+std::vector<std::string> CheckInvariants(const RunData& run);
+
+// Plays one battle and adds it to the summary.
+void PlayBattle(const Options& options, const std::string& roomName, int seed, Summary& summary);
+Summary Run(const Options& options);
+
+std::vector<std::string> NeverPlayed(const Summary& summary);
+std::string SummaryText(const Summary& summary);
+std::string SummaryJson(const Summary& summary);
+
+}  // namespace sim
+}  // namespace fb
