@@ -74,8 +74,9 @@ TEST(BlueCatalogue, EveryBlueCardMatchesItsTable) {
             EXPECT_EQ(unit->initialPower, row.power);
             EXPECT_EQ(unit->initialHP, row.hp);
             EXPECT_EQ(unit->GetFortDamage(), 1);
-            if (auto* warcry = dynamic_cast<IWarcry*>(card.get()))
+            if (auto* warcry = dynamic_cast<IWarcry*>(card.get())) {
                 EXPECT_EQ(warcry->RequiresWarcryTarget(), row.targetedWarcry);
+            }
         } else {
             EXPECT_TRUE(std::dynamic_pointer_cast<Spell>(card));
         }

@@ -77,8 +77,9 @@ TEST(GreenCatalogue, EveryGreenCardMatchesItsTable) {
             EXPECT_EQ(unit->initialPower, row.power);
             EXPECT_EQ(unit->initialHP, row.hp);
             EXPECT_EQ(unit->GetFortDamage(), row.fortDamage);
-            if (auto* warcry = dynamic_cast<IWarcry*>(card.get()))
+            if (auto* warcry = dynamic_cast<IWarcry*>(card.get())) {
                 EXPECT_EQ(warcry->RequiresWarcryTarget(), row.targetedWarcry);
+            }
         } else {
             EXPECT_TRUE(std::dynamic_pointer_cast<Spell>(card));
         }
