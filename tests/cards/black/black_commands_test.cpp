@@ -99,7 +99,7 @@ TEST_F(BlackCommands, BlackCreature22GainsAssassinWhenCombatStarts) {
         // In round 1 the turn ends at once and the effect with it, so count the grant.
         EXPECT_EQ(CountEvents("EffectApplied"), row.assassin ? 1 : 0);
         EXPECT_EQ(Passives(chosen), row.assassin ? 1 : 0);
-        if (row.round == 2) EXPECT_EQ(chosen->HasAssassin(), row.assassin);
+        if (row.round == 2) { EXPECT_EQ(chosen->HasAssassin(), row.assassin); }
     }
     // Off the board it does not fire.
     SetUp();

@@ -101,7 +101,7 @@ TEST_F(BlackSpells, BlackSpell02DestroysADieWithAHighBlackDie) {
         Mark();
         Cast(sever, row.aimAtOwn ? CardPtr(own) : CardPtr(enemy));
         EXPECT_EQ(CountEvents("ShieldDestroyed"), row.enemyDieDestroyed ? 1 : 0);
-        if (row.enemyDieDestroyed) EXPECT_EQ(enemyShield->cardLocation, CardLocation::Limbo);
+        if (row.enemyDieDestroyed) { EXPECT_EQ(enemyShield->cardLocation, CardLocation::Limbo); }
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(GreenSpells, FortBreaks) {
         InDrawPile(0, "GreenSpell01", 1);
         FortOf(0, 2)->TakeDamage(enemy.get(), 1);
         EXPECT_EQ(creature->cardLocation == CardLocation::Board, row.summoned);
-        if (row.summoned) EXPECT_EQ(creature->laneIndex, 2);
+        if (row.summoned) { EXPECT_EQ(creature->laneIndex, 2); }
     }
 }
 

@@ -94,8 +94,8 @@ void AbilityTables::RunTrapTable(const std::vector<TrapRow>& rows) {
             auto trace = Trace();
             EXPECT_EQ(HasLine(trace, "CardTrapTriggered", std::string("cardSaveID=") + row.id), c == Set)
                 << Joined(trace);
-            if (c == Set) EXPECT_NE(trap->cardLocation, CardLocation::Traps);
-            if (c == SetMiss) EXPECT_EQ(trap->cardLocation, CardLocation::Traps);
+            if (c == Set) { EXPECT_NE(trap->cardLocation, CardLocation::Traps); }
+            if (c == SetMiss) { EXPECT_EQ(trap->cardLocation, CardLocation::Traps); }
         }
     }
 }
