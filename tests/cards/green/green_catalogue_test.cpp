@@ -6,21 +6,13 @@
 #include "game/interfaces.h"
 #include "game/spell.h"
 #include "game/unit.h"
+#include "support/catalogue_rows.h"
 #include "support/interfaces.h"
 
 namespace fb::test {
 namespace {
 
-struct Row {
-    const char* id;
-    int cost, power, hp;  // power and hp -1 for spells
-    const char* innate;
-    const char* interfaces;
-    int fortDamage;       // creatures only
-    bool targetedWarcry;  // warcry creatures only
-};
-
-const Row kGreen[] = {
+const CatalogueRow kGreen[] = {
     {"GreenCreature01", 3, 3, 3, "", "Trap Event", 1, false},
     {"GreenCreature02", 4, 5, 4, "", "Warcry FortBreak", 1, false},
     {"GreenCreature03", 4, 5, 4, "", "", 1, false},
@@ -55,35 +47,7 @@ const Row kGreen[] = {
 
 TEST(GreenCatalogue, EveryGreenCardMatchesItsTable) {
     RegisterAllCards();
-    for (const Row& row : kGreen) {
-        SCOPED_TRACE(row.id);
-        CardPtr card = Card::GetCardByUniqueID(row.id);
-        ASSERT_TRUE(card);
-        EXPECT_EQ(card->GetUniqueID(), row.id);
-        EXPECT_EQ(card->faction, Faction::Green);
-        const std::string id = row.id;
-        const bool legend = id == "GreenCreature22" || id == "GreenCreature23" || id == "GreenCreature24";
-        EXPECT_EQ(card->rarity, legend ? Rarity::Legend : Rarity::Basic);
-        EXPECT_EQ(card->initialCost, row.cost);
-        EXPECT_EQ(card->xValue, 0);
-        EXPECT_EQ(card->yValue, 0);
-        std::string innate;
-        for (auto& e : card->innateEffects) innate += e->GetClassName();
-        EXPECT_EQ(innate, row.innate);
-        EXPECT_EQ(InterfacesOf(*card), row.interfaces);
-        if (row.power >= 0) {
-            auto unit = std::dynamic_pointer_cast<Unit>(card);
-            ASSERT_TRUE(unit);
-            EXPECT_EQ(unit->initialPower, row.power);
-            EXPECT_EQ(unit->initialHP, row.hp);
-            EXPECT_EQ(unit->GetFortDamage(), row.fortDamage);
-            if (auto* warcry = dynamic_cast<IWarcry*>(card.get())) {
-                EXPECT_EQ(warcry->RequiresWarcryTarget(), row.targetedWarcry);
-            }
-        } else {
-            EXPECT_TRUE(std::dynamic_pointer_cast<Spell>(card));
-        }
-    }
+    for (const CatalogueRow& row : kGreen) ExpectCardMatches(row, Faction::Green);
 }
 
 }  // namespace
