@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Runs battle-sim (SIM, ARGS) and fails unless it succeeds and its JSON summary lists no
 # catalogue card that was never played, apart from those in ALLOWED (a ;-list).
 separate_arguments(_args UNIX_COMMAND "${ARGS}")
