@@ -11,6 +11,7 @@
 #include "game/fort.h"
 #include "game/game_events.h"
 #include "game/interfaces.h"
+#include "game/modifier_order.h"
 #include "game/player.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
@@ -28,29 +29,6 @@ TargetPtr TargetNaming(const Card* card) {
 }
 
 bool OnBoard(const Card* card) { return card && card->cardLocation == CardLocation::Board; }
-
-// The active cards offering I in modifier order: set-override modifiers last, otherwise by
-// LastUpdateIndex, ties in list order.
-template <class I>
-std::vector<std::pair<CardPtr, I*>> ModifiersInOrder(const Battle& battle) {
-    struct Entry {
-        CardPtr card;
-        I* hook;
-        bool isOverride;
-        int lastUpdate;
-    };
-    std::vector<Entry> entries;
-    for (const CardPtr& c : battle.GetAllActiveCards())
-        if (I* hook = dynamic_cast<I*>(c.get()))
-            entries.push_back({c, hook, dynamic_cast<ISetModifierOverride*>(c.get()) != nullptr, c->LastUpdateIndex()});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.isOverride != b.isOverride) return !a.isOverride;
-        return a.lastUpdate < b.lastUpdate;
-    });
-    std::vector<std::pair<CardPtr, I*>> out;
-    for (auto& e : entries) out.emplace_back(std::move(e.card), e.hook);
-    return out;
-}
 
 }  // namespace
 
@@ -399,8 +377,8 @@ bool Battle::MustChooseBlocker() {
     if (!defender) return false;
     for (const auto& unit : defender->GetBoardUnits()) {
         if (unit->GetTargets(false).empty()) continue;
-        for (const auto& [card, forcing] : ModifiersInOrder<IMustBeBlocked>(*this))
-            if (forcing->MustAttackerBeBlocked(unit.get(), attackingTarget)) return true;
+        for (const auto& forcing : ActiveModifiers<IMustBeBlocked>(*this))
+            if (forcing.hook->MustAttackerBeBlocked(unit.get(), attackingTarget)) return true;
     }
     return false;
 }

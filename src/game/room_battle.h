@@ -20,9 +20,9 @@ class RoomBattle : public Room {
 public:
     bool battleCompleted = false;
     std::string enemyAvatarID = "DefaultEnemyAvatarCard";
-    // The human's cards in a tutorial battle. Saved by the run (class name + data string).
+    // The human's cards in a tutorial battle (given to player 0 as they are, not copied).
     CardList playerCards;
-    // The computer's cards, in order. Saved by the run.
+    // The computer's cards, in order (given to player 1 as they are).
     CardList enemyCards;
     std::vector<std::string> rewardCardIDs;
     int32_t startingPlayerIndex = 0;
@@ -36,6 +36,10 @@ public:
         Room::Fields(v);
         v("battleCompleted", battleCompleted);
         v("enemyAvatarID", enemyAvatarID);
+        // Saved with the room as plain card records (the fields of Card); a loaded room's lists
+        // hold plain cards, since the battle built from them owns the real ones.
+        v("playerCards", static_cast<std::vector<CardPtr>&>(playerCards));
+        v("enemyCards", static_cast<std::vector<CardPtr>&>(enemyCards));
         v("rewardCardIDs", rewardCardIDs);
         v("startingPlayerIndex", startingPlayerIndex);
         v("noMulligan", noMulligan);

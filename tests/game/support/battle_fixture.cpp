@@ -102,6 +102,7 @@ void RegisterFixtureClasses() {
     cards.Add<FixtureAmbushTrap>();
     cards.Add<FixtureWarcryCreature>();
     cards.Add<Invade>();
+    cards.Add<FixtureMark>();
     cards.Add<FixtureInvaderCreature>();
     cards.Add<FixtureSiegeCreature>();
     cards.Add<FixtureEnragedCreature>();

@@ -84,6 +84,11 @@ class Invade : public Effect {
     FB_CLASS(Invade)
 };
 
+// An effect with no rule of its own.
+class FixtureMark : public Effect {
+    FB_CLASS(FixtureMark)
+};
+
 // A creature born with Invade (an innate keyword, applied when it joins its player).
 class FixtureInvaderCreature : public Unit {
     FB_CLASS(FixtureInvaderCreature)
