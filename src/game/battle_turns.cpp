@@ -241,9 +241,7 @@ CardList Battle::GetAllActiveCards() const {
     for (const auto& p : players) {
         if (!p) continue;
         for (const CardPtr& c : p->cards) {
-            if (!c || c->cardLocation == CardLocation::RemovedFromGame) continue;
-            if (const Effect* e = c->Kinds().effect; e && e->isRemoved) continue;
-            out.push_back(c);
+            if (c && IsActiveCard(*c)) out.push_back(c);
         }
     }
     return out;

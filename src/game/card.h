@@ -262,4 +262,12 @@ class BattleModifier : public Card {
     FB_CLASS(BattleModifier)
 };
 
+// Whether a card takes part in a battle: it hears events and answers the rule hooks unless it
+// was removed from the game or is a removed effect.
+inline bool IsActiveCard(const Card& c) {
+    if (c.cardLocation == CardLocation::RemovedFromGame) return false;
+    const Effect* e = c.Kinds().effect;
+    return !(e && e->isRemoved);
+}
+
 }  // namespace fb

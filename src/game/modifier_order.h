@@ -10,6 +10,7 @@
 #include "game/battle.h"
 #include "game/card.h"
 #include "game/interfaces.h"
+#include "game/player.h"
 
 namespace fb {
 
@@ -41,21 +42,25 @@ I* HookOf(Card& c, const CardKinds& k) {
     else return dynamic_cast<I*>(&c);
 }
 
-template <class I, class List>
-ModifierList<I> OrderModifiers(const List& cards) {
-    struct Entry {
-        Modifier<I> m;
-        bool isOverride;
-        int lastUpdate;
-    };
-    std::vector<Entry> entries;
-    for (const auto& c : cards) {
-        if (!c) continue;
-        const CardKinds& kinds = c->Kinds();
-        I* hook = HookOf<I>(*c, kinds);
-        if (!hook) continue;
-        entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
-    }
+template <class I>
+struct OrderEntry {
+    Modifier<I> m;
+    bool isOverride;
+    int lastUpdate;
+};
+
+template <class I, class CardPtrT>
+void AddIfModifier(std::vector<OrderEntry<I>>& entries, const CardPtrT& c) {
+    if (!c) return;
+    const CardKinds& kinds = c->Kinds();
+    I* hook = HookOf<I>(*c, kinds);
+    if (!hook) return;
+    entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
+}
+
+template <class I>
+ModifierList<I> SortModifiers(std::vector<OrderEntry<I>>& entries) {
+    using Entry = OrderEntry<I>;
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.isOverride != b.isOverride) return !a.isOverride;
         return a.lastUpdate < b.lastUpdate;
@@ -64,6 +69,26 @@ ModifierList<I> OrderModifiers(const List& cards) {
     out.reserve(entries.size());
     for (auto& e : entries) out.push_back(std::move(e.m));
     return out;
+}
+
+template <class I, class List>
+ModifierList<I> OrderModifiers(const List& cards) {
+    std::vector<OrderEntry<I>> entries;
+    for (const auto& c : cards) AddIfModifier<I>(entries, c);
+    return SortModifiers<I>(entries);
+}
+
+// The same order over the active cards of a battle (Battle::GetAllActiveCards), without
+// copying the whole card list: only the cards offering I are kept.
+template <class I>
+ModifierList<I> OrderActiveModifiers(const Battle& battle) {
+    std::vector<OrderEntry<I>> entries;
+    for (const auto& p : battle.players) {
+        if (!p) continue;
+        for (const CardPtr& c : p->cards)
+            if (c && IsActiveCard(*c)) AddIfModifier<I>(entries, c);
+    }
+    return SortModifiers<I>(entries);
 }
 
 // Set while an event's snapshot is taken: the cost, power and hit-point lists are built once
@@ -89,7 +114,7 @@ ModifierList<I> ActiveModifiers(const Battle& battle) {
         if constexpr (std::is_same_v<I, IPowerModifier>) return s->power;
         if constexpr (std::is_same_v<I, IMaxHitPointsModifier>) return s->maxHitPoints;
     }
-    return detail::OrderModifiers<I>(battle.GetAllActiveCards());
+    return detail::OrderActiveModifiers<I>(battle);
 }
 
 // Whether a die lies on `unit` (Unit::GetAumentingDice finds one), answered from the snapshot's
@@ -110,7 +135,7 @@ void ForEachActiveModifier(const Battle& battle, F&& f) {
             return;
         }
     }
-    for (const auto& m : detail::OrderModifiers<I>(battle.GetAllActiveCards())) f(*m.hook);
+    for (const auto& m : detail::OrderActiveModifiers<I>(battle)) f(*m.hook);
 }
 
 // The card's own attached, not removed related cards offering I, in modifier order.

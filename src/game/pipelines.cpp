@@ -22,11 +22,10 @@ SnapshotModifiers*& CurrentSnapshotModifiers() {
 }  // namespace detail
 
 SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(detail::CurrentSnapshotModifiers()) {
-    const CardList active = battle.GetAllActiveCards();
     lists_.battle = &battle;
-    lists_.cost = detail::OrderModifiers<ICostModifier>(active);
-    lists_.power = detail::OrderModifiers<IPowerModifier>(active);
-    lists_.maxHitPoints = detail::OrderModifiers<IMaxHitPointsModifier>(active);
+    lists_.cost = detail::OrderActiveModifiers<ICostModifier>(battle);
+    lists_.power = detail::OrderActiveModifiers<IPowerModifier>(battle);
+    lists_.maxHitPoints = detail::OrderActiveModifiers<IMaxHitPointsModifier>(battle);
     lists_.inBattle = battle.runData && battle.runData->IsInBattle();
     for (const auto& die : battle.GetAllDice()) lists_.dieCarriers.emplace_back(die->player, die->augmentedUnitSaveID);
     detail::CurrentSnapshotModifiers() = &lists_;
@@ -100,10 +99,11 @@ TargetList Card::GetTargets(bool forAI) {
     }
     TargetList out;
     out.reserve(candidates.size());
+    const auto refusers = ActiveModifiers<IPreventTargeting>(*battle);
     for (const auto& candidate : candidates) {
         bool allowed = true;
         // Every refusing card is asked about every candidate, also after a refusal.
-        for (const auto& m : ActiveModifiers<IPreventTargeting>(*battle))
+        for (const auto& m : refusers)
             if (!m.hook->CanCardTarget(this, candidate)) allowed = false;
         if (allowed) out.push_back(candidate);
     }
