@@ -6,7 +6,7 @@
 #include "engine/sdl/audio_mixer.h"
 #include "engine/sdl/resources.h"
 #include "engine/sdl/text.h"
-#include "cards/register_cards.h"
+#include "battles/register_battles.h"
 #include "shell/file_io.h"
 #include "shell/platform_adapters.h"
 #include "shell/screen_layout.h"
@@ -72,9 +72,8 @@ std::vector<std::string> DefaultFactionIcons() {
 }
 
 MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options, std::function<void()> quit) {
-    // The class registries: every card and effect (the rooms join when their library exports its
-    // registration).
-    RegisterAllCards();
+    // The class registries: every card, effect, battle modifier and room.
+    RegisterAllBattles();
     std::string assets = options.assetDir.empty() ? std::string(FB_ASSET_DIR) : options.assetDir;
     engine::TermStore::Main().LoadFolder(assets + "/lang");
     if (!options.dataDir.empty()) engine::PlatformServices::Main().SetPersistentDataPath(options.dataDir);
