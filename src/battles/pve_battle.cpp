@@ -166,6 +166,21 @@ TargetPtr RandomWarcryTarget(const CardPtr& warcryCard) {
     return targets[static_cast<size_t>(index)];
 }
 
+std::shared_ptr<Unit> FirstBlockerBy(Player* player,
+                                     const std::function<std::pair<int, int>(Unit& unit, Unit& attacker)>& key) {
+    if (!player) return nullptr;
+    auto attacker = CurrentAttacker(*player);
+    if (!attacker) {
+        engine::LogWarning("ChooseDefender: no attacking creature; no block");
+        return nullptr;
+    }
+    auto units = player->GetBoardUnits();
+    StableOrderBy(units, [&](const std::shared_ptr<Unit>& u) { return key(*u, *attacker); });
+    for (const auto& unit : units)
+        if (!unit->GetTargets(false).empty()) return unit;
+    return nullptr;
+}
+
 }  // namespace ai
 
 using namespace ai;
@@ -391,18 +406,8 @@ TargetPtr PvEBattle::BuildAttackTargetWith(Player* player, const std::function<b
 }
 
 std::shared_ptr<Unit> PvEBattle::ChooseDefender(Player* player) {
-    if (!player) return nullptr;
-    auto attacker = CurrentAttacker(*player);
-    if (!attacker) {
-        engine::LogWarning("ChooseDefender: no attacking creature; no block");
-        return nullptr;
-    }
-    const int attackerHP = attacker->GetHP();
-    auto units = player->GetBoardUnits();
-    StableOrderBy(units, [&](const std::shared_ptr<Unit>& u) { return u->GetPower() > attackerHP ? 0 : 1; });
-    for (const auto& unit : units)
-        if (!unit->GetTargets(false).empty()) return unit;
-    return nullptr;
+    // Blockers that would kill the attacker first.
+    return FirstBlockerBy(player, [](Unit& u, Unit& attacker) { return std::pair(u.GetPower() > attacker.GetHP() ? 0 : 1, 0); });
 }
 
 TargetPtr PvEBattle::ChooseWarcryTarget(const CardPtr& warcryCard) { return RandomWarcryTarget(warcryCard); }

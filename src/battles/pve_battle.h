@@ -112,6 +112,9 @@ void StableOrderBy(std::vector<T>& items, Key key) {
 TargetPtr AttackTarget(int defenderSaveID, int attackerSaveID);
 // The creature attacking now (the source of the battle's attack in progress), or null.
 std::shared_ptr<Unit> CurrentAttacker(const Player& defendingPlayer);
+// The first of the defending player's board units able to block, the units in stable ascending
+// order of `key(unit, attacker)`; null, with a log line, when no creature is attacking.
+std::shared_ptr<Unit> FirstBlockerBy(Player* player, const std::function<std::pair<int, int>(Unit& unit, Unit& attacker)>& key);
 // A uniformly random entry of the card's warcry targets for the computer; null when the card
 // has no warcry or no such target.
 TargetPtr RandomWarcryTarget(const CardPtr& warcryCard);

@@ -73,21 +73,10 @@ TargetPtr AIBattleControl::BuildAttackTarget(Player* player) {
 }
 
 std::shared_ptr<Unit> AIBattleControl::ChooseDefender(Player* player) {
-    if (!player) return nullptr;
-    auto attacker = CurrentAttacker(*player);
-    if (!attacker) {
-        engine::LogWarning("ChooseDefender: no attacking creature; no block");
-        return nullptr;
-    }
-    const int attackerHP = attacker->GetHP();
-    const int attackerPower = attacker->GetPower();
-    auto units = player->GetBoardUnits();
-    StableOrderBy(units, [&](const std::shared_ptr<Unit>& u) {
-        return std::pair<int, int>(u->GetPower() > attackerHP ? 0 : 1, u->GetHP() > attackerPower ? 0 : 1);
+    // Blockers that would kill the attacker first, then those that would survive it.
+    return FirstBlockerBy(player, [](Unit& u, Unit& attacker) {
+        return std::pair(u.GetPower() > attacker.GetHP() ? 0 : 1, u.GetHP() > attacker.GetPower() ? 0 : 1);
     });
-    for (const auto& unit : units)
-        if (!unit->GetTargets(false).empty()) return unit;
-    return nullptr;
 }
 
 }  // namespace fb
