@@ -7,7 +7,7 @@
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
 #include "game/card.h"
-#include "shell/canvas_aspect_fit.h"
+#include "shell/canvas_fit.h"
 #include "shell/file_io.h"
 #include "shell/screen_layout.h"
 #include "shell/popup.h"

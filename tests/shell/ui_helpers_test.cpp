@@ -4,7 +4,7 @@
 
 #include "engine/core/broker.h"
 #include "engine/sdl/node.h"
-#include "shell/canvas_aspect_fit.h"
+#include "shell/canvas_fit.h"
 #include "shell/ui_events.h"
 
 namespace fb {

@@ -1,4 +1,4 @@
-#include "shell/canvas_aspect_fit.h"
+#include "shell/canvas_fit.h"
 
 #include <algorithm>
 
