@@ -16,6 +16,7 @@
 #include "game/room_battle.h"
 #include "game/run_data.h"
 #include "game/unit.h"
+#include "game/support/simple_decisions.h"
 
 namespace fb::bench {
 
@@ -77,58 +78,9 @@ inline std::unique_ptr<RunData> MakeBenchRun(const std::string& humanDeck, const
     return run;
 }
 
-// One human decision, played the simple way; false once the battle has ended.
+// One human decision, played the simple way (never blocking); false once the battle has ended.
 inline bool HumanDecision(RunData& run, bool attacks) {
-    Battle& battle = *run.battle;
-    Player& human = *battle.players[0];
-    if (battle.HasGameEnded()) return false;
-    switch (battle.currentStep) {
-        case GameStep::EndOfTurnDiscard: {
-            CardList hand = human.GetCardsAtLocation(CardLocation::Hand);
-            hand.resize(hand.size() - static_cast<size_t>(battle.maxPlayerHandSize));
-            human.PerformEndOfTurnDiscard(hand);
-            battle.NextTurn();
-            return true;
-        }
-        case GameStep::WarcryTrigger: {
-            for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it) {
-                auto step = std::dynamic_pointer_cast<GameEventTurnStepBegun>(*it);
-                if (!step || step->warcryCardSaveID == 0) continue;
-                CardPtr card = run.GetCardBySaveID(step->warcryCardSaveID);
-                auto targets = card ? card->GetTargets(false) : TargetList{};
-                battle.PlayerCommand(card, targets.empty() ? nullptr : targets.front(), true);
-                return true;
-            }
-            return false;
-        }
-        case GameStep::Main:
-            for (const CardPtr& card : human.GetCardsAtLocation(CardLocation::Hand)) {
-                const bool isUnit = dynamic_cast<Unit*>(card.get()) != nullptr;
-                for (const TargetPtr& t : card->GetTargets(false)) {
-                    if (isUnit && (t->cardLocation != CardLocation::Board || t->defenderSaveID != -1)) continue;
-                    if (!card->CanAffordCost(t)) continue;
-                    battle.PlayerCommand(card, t, true);
-                    return true;
-                }
-            }
-            battle.NextStep();
-            return true;
-        case GameStep::Attacking:
-            if (attacks)
-                for (const auto& unit : human.GetBoardUnits()) {
-                    auto targets = unit->GetTargets(false);
-                    if (targets.empty()) continue;
-                    battle.PlayerCommand(unit, targets.front(), true);
-                    return true;
-                }
-            battle.NextStep();
-            return true;
-        case GameStep::Defending:
-            battle.NextStep();
-            return true;
-        default:
-            return false;
-    }
+    return fixture::PlaySimpleDecision(run, {.attacks = attacks, .blocks = false});
 }
 
 }  // namespace fb::bench

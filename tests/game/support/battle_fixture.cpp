@@ -163,16 +163,6 @@ std::shared_ptr<Unit> PlaceUnit(Player& player, int lane, int slot, int power, i
     return PlaceUnit(player, lane, slot, std::make_shared<FixtureCreature>(power, hp));
 }
 
-TargetPtr TargetOf(const CardPtr& card) {
-    auto t = std::make_shared<Target>();
-    t->defenderSaveID = card->saveID;
-    t->cardLocation = card->cardLocation;
-    t->laneIndex = card->laneIndex;
-    t->slotIndex = dynamic_cast<Unit*>(card.get()) && card->cardLocation == CardLocation::Board ? card->slotIndex : -1;
-    t->playerIndex = card->player ? card->player->playerIndex : -1;
-    return t;
-}
-
 TargetPtr PlaceOf(const Player& player, CardLocation location, int lane, int slot) {
     auto t = std::make_shared<Target>();
     t->cardLocation = location;
@@ -204,68 +194,6 @@ std::string CheckInvariants(const Battle& battle) {
     return {};
 }
 
-bool PlayHumanDecision(Game& game) {
-    Battle& battle = game.battle();
-    Player& human = game.human();
-    if (battle.HasGameEnded()) return false;
-    switch (battle.currentStep) {
-        case GameStep::Mulligan:
-            human.PerformMulligan({});
-            battle.NextTurn();
-            return true;
-        case GameStep::EndOfTurnDiscard: {
-            CardList hand = human.GetCardsAtLocation(CardLocation::Hand);
-            hand.resize(hand.size() - static_cast<size_t>(battle.maxPlayerHandSize));
-            human.PerformEndOfTurnDiscard(hand);
-            battle.NextTurn();
-            return true;
-        }
-        case GameStep::WarcryTrigger: {
-            for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it) {
-                auto step = std::dynamic_pointer_cast<GameEventTurnStepBegun>(*it);
-                if (!step || step->warcryCardSaveID == 0) continue;
-                CardPtr card = game.run->GetCardBySaveID(step->warcryCardSaveID);
-                auto targets = card ? card->GetTargets(false) : TargetList{};
-                battle.PlayerCommand(card, targets.empty() ? nullptr : targets.front(), true);
-                return true;
-            }
-            return false;
-        }
-        case GameStep::Main:
-            for (const CardPtr& card : human.GetCardsAtLocation(CardLocation::Hand)) {
-                const bool isUnit = dynamic_cast<Unit*>(card.get()) != nullptr;
-                for (const TargetPtr& t : card->GetTargets(false)) {
-                    if (isUnit && (t->cardLocation != CardLocation::Board || t->defenderSaveID != -1)) continue;
-                    if (!card->CanAffordCost(t)) continue;
-                    battle.PlayerCommand(card, t, true);
-                    return true;
-                }
-            }
-            battle.NextStep();
-            return true;
-        case GameStep::Attacking:
-            for (const auto& unit : human.GetBoardUnits()) {
-                auto targets = unit->GetTargets(false);
-                if (targets.empty()) continue;
-                battle.PlayerCommand(unit, targets.front(), true);
-                return true;
-            }
-            battle.NextStep();
-            return true;
-        case GameStep::Defending:
-            // Block with the first unit that can, every other time.
-            if (battle.gameEvents.size() % 2 == 0) {
-                for (const auto& unit : human.GetBoardUnits())
-                    if (!unit->GetTargets(false).empty()) {
-                        battle.PlayerCommand(unit, TargetOf(unit), true);
-                        return true;
-                    }
-            }
-            battle.NextStep();
-            return true;
-        default:
-            return false;
-    }
-}
+bool PlayHumanDecision(Game& game) { return PlaySimpleDecision(*game.run); }
 
 }  // namespace fb::fixture

@@ -16,6 +16,7 @@
 #include "game/run_data.h"
 #include "game/spell.h"
 #include "game/unit.h"
+#include "game/support/simple_decisions.h"
 
 namespace fb::fixture {
 
@@ -185,7 +186,6 @@ std::shared_ptr<Unit> PlaceUnit(Player& player, int lane, int slot, int power = 
 std::shared_ptr<Unit> PlaceUnit(Player& player, int lane, int slot, const std::shared_ptr<Unit>& unit);
 
 // A target naming a card (as the target lists make them).
-TargetPtr TargetOf(const CardPtr& card);
 // A bare place of `player`'s side.
 TargetPtr PlaceOf(const Player& player, CardLocation location, int lane, int slot);
 
