@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/sdl/blend.h"
 #include "engine/sdl/node.h"
 #include "engine/sdl/scene.h"
 #include "engine/sdl/text.h"
@@ -73,6 +74,7 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
     modulate(tex);
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     if (renderer.Direct()) {
+        renderer.FlushClear();
         SDL_Rect clip = renderer.DirectClip();
         SDL_RenderSetClipRect(sdl, &clip);
     }
@@ -450,14 +452,6 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
 
 namespace {
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-// d * ia / 255 on the four channels of 0xAARRGGBB at once (two per multiply).
-inline uint32_t ScaleArgb(uint32_t d, uint32_t ia) {
-    uint32_t rb = (d & 0x00FF00FFu) * ia + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
 }  // namespace
 
 const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) {
@@ -589,41 +583,25 @@ void Renderer::BlendDirect(const SDL_Surface* src, SDL_Rect sr, int dx, int dy, 
     int x0 = std::max(dx, clip_.x), y0 = std::max(dy, clip_.y);
     int x1 = std::min(dx + sr.w, clip_.x + clip_.w), y1 = std::min(dy + sr.h, clip_.y + clip_.h);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t tr = tint.R8(), tg = tint.G8(), tb = tint.B8(), am = alpha;
-    const bool plain = tr == 255 && tg == 255 && tb == 255 && am == 255;
-    const bool grey = tr == tg && tg == tb;  // one factor for all four channels
-    const uint32_t k = grey ? Div255(tr * am) : 0;
+    const blend::Tint t{tint.R8(), tint.G8(), tint.B8(), alpha};
+    const bool copy = opaque && t.Plain();
+    if (copy && CoversTarget({x0, y0, x1 - x0, y1 - y0}))
+        clearPending_ = false;  // every pixel of the target is replaced
+    else
+        FlushClear();
+    const int n = x1 - x0;
     for (int y = y0; y < y1; ++y) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                               static_cast<size_t>(sr.y + y - dy) * static_cast<size_t>(src->pitch)) +
                             (sr.x + x0 - dx);
         uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                   static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + x0;
-        int n = x1 - x0;
-        if (plain && opaque) {
+        if (copy)
             std::memcpy(d, s, static_cast<size_t>(n) * 4);
-            continue;
-        }
-        for (int i = 0; i < n; ++i) {
-            uint32_t p = s[i];
-            if (p == 0) continue;
-            if (!plain) {
-                if (grey) {
-                    p = ScaleArgb(p, k);
-                    if (am != 255 && tr != 255) p = (p & 0x00FFFFFFu) | (Div255((s[i] >> 24) * am) << 24);
-                    else if (tr != 255) p = (p & 0x00FFFFFFu) | (s[i] & 0xFF000000u);
-                } else {
-                    uint32_t a = Div255((p >> 24) * am);
-                    uint32_t r = Div255(Div255(((p >> 16) & 0xFF) * tr) * am);
-                    uint32_t g = Div255(Div255(((p >> 8) & 0xFF) * tg) * am);
-                    uint32_t b = Div255(Div255((p & 0xFF) * tb) * am);
-                    p = (a << 24) | (r << 16) | (g << 8) | b;
-                }
-            }
-            uint32_t a = p >> 24;
-            if (a == 0) continue;
-            d[i] = a == 255 ? p : (p + ScaleArgb(d[i], 255 - a)) | 0xFF000000u;
-        }
+        else if (t.Plain())
+            blend::OverRow(d, s, n);
+        else
+            blend::OverRowTinted(d, s, n, t);
     }
 }
 
@@ -631,17 +609,30 @@ void Renderer::FillDirect(SDL_Rect rect, Color c) {
     SDL_Rect r{};
     if (!target_ || c.a <= 0 || !SDL_IntersectRect(&rect, &clip_, &r)) return;
     uint32_t a = c.A8(), cr = c.R8(), cg = c.G8(), cb = c.B8();
+    if (a == 255 && CoversTarget(r))
+        clearPending_ = false;
+    else
+        FlushClear();
     if (a == 255) {
         SDL_FillRect(target_, &r, 0xFF000000u | (cr << 16) | (cg << 8) | cb);
         return;
     }
-    uint32_t ia = 255 - a;
-    uint32_t pre = (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
+    const uint32_t pre = (a << 24) | (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
     for (int y = r.y; y < r.y + r.h; ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                   static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + r.x;
-        for (int i = 0; i < r.w; ++i) d[i] = (pre + ScaleArgb(d[i], ia)) | 0xFF000000u;
+        blend::FillRow(d, r.w, pre);
     }
+}
+
+bool Renderer::CoversTarget(SDL_Rect r) const {
+    return target_ && r.x <= 0 && r.y <= 0 && r.x + r.w >= target_->w && r.y + r.h >= target_->h;
+}
+
+void Renderer::FlushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_FillRect(target_, nullptr, clearColour_);
 }
 
 void Renderer::TrimResampleCache() {
@@ -670,14 +661,17 @@ void Renderer::Render(Scene& scene) {
     if (Direct()) {
         // The offscreen surface needs no locking (not run-length encoded); SDL's own blits
         // refuse locked surfaces, and a picture without its pixels still goes through SDL.
+        // The clear waits for the first drawing: a picture that covers the whole target replaces it.
         clip_ = {0, 0, target_->w, target_->h};
-        SDL_FillRect(target_, nullptr, SDL_MapRGB(target_->format, bg.R8(), bg.G8(), bg.B8()));
+        clearColour_ = SDL_MapRGB(target_->format, bg.R8(), bg.G8(), bg.B8());
+        clearPending_ = true;
     } else {
         SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
         SDL_RenderClear(renderer_);
     }
     drawnNodes_ = 0;
     DrawNode(scene.Root(), scene.WorldToPixelGrid(), 1.0f);
+    if (Direct()) FlushClear();
     if (window_) SDL_RenderPresent(renderer_);
 }
 

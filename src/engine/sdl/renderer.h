@@ -87,6 +87,9 @@ public:
     // Direct drawing: blends a prepared picture (premultiplied 0xAARRGGBB) at whole pixels, clipped.
     void BlendDirect(const SDL_Surface* src, SDL_Rect srcRect, int dx, int dy, Color tint, uint8_t alpha, bool opaque);
     void FillDirect(SDL_Rect rect, Color color);
+    // Direct drawing: the frame's clear, put off until something draws that does not cover the
+    // whole target; drawing that bypasses BlendDirect and FillDirect calls this first.
+    void FlushClear();
     SDL_Surface* WhitePixel();
     SDL_Rect DirectClip() const { return clip_; }
     // Software drawing of a 9-slice frame: the whole frame composed at its pixel size once (kept),
@@ -127,6 +130,9 @@ private:
     };
     std::unordered_map<std::string, Resample> resampleCache_;
     SDL_Rect clip_{};  // direct drawing's clip
+    bool clearPending_ = false;
+    uint32_t clearColour_ = 0;
+    bool CoversTarget(SDL_Rect r) const;
     SDL_Surface* whitePixel_ = nullptr;
     struct CachedFrame {
         SDL_Surface* surface;

@@ -123,6 +123,31 @@ TEST_F(HeadlessRender, CanvasGroupAlphaAndSlicedFrames) {
     EXPECT_TRUE(PixelIs(*renderer, Px(800), Py(0), {0.5f, 0.5f, 0.5f}));
 }
 
+// The background is cleared lazily: a picture covering the whole frame takes its place; anything
+// less, or a translucent cover, shows the background (never the previous frame) beneath.
+TEST_F(HeadlessRender, BackgroundUnderEveryFrame) {
+    scene.MainCamera().background = Color{0, 0, 1};
+    auto red = Sprite::Generate(4, 4, "red", [](int, int) { return Color{1, 0, 0}; });
+    Node* cover = canvas->AddRectChild("cover");
+    cover->StretchToParent();
+    Image* image = cover->AddComponent<Image>(red);
+    auto corners = [&](Color want) {
+        EXPECT_TRUE(PixelIs(*renderer, 0, 0, want));
+        EXPECT_TRUE(PixelIs(*renderer, 383, 215, want));
+    };
+    renderer->Render(scene);
+    corners({1, 0, 0});
+    image->color = Color(1, 1, 1, 0.5f);
+    renderer->Render(scene);
+    corners({0.5f, 0, 0.5f});
+    image->color = Color::White();
+    cover->SetActive(false);
+    Box(canvas, {0, 0}, {400, 400}, Color{0, 1, 0});
+    renderer->Render(scene);
+    corners({0, 0, 1});
+    EXPECT_TRUE(PixelIs(*renderer, Px(0), Py(0), {0, 1, 0}));
+}
+
 TEST(Resources, MissingSpriteAndFontGiveNoneAndOneLogLine) {
     LogCapture capture;
     EXPECT_EQ(Resources::LoadSprite("Images/NoSuchCard"), nullptr);
