@@ -1,6 +1,6 @@
 // A headless 1920 x 1080 frame of a busy battle screen: 400 nodes, among them 60 card widgets
 // with their texts, and tweens moving the cards; and the start-up to the first frame.
-// Each benchmark reports the median of its repetitions.
+// Each benchmark reports the median of its repetitions; the label names the blend kernels used.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
 #include "engine/sdl/app.h"
+#include "engine/sdl/blend.h"
 #include "engine/sdl/tween_scene.h"
 #include "engine/sdl/widgets.h"
 #include "shell/shell_app.h"
@@ -76,7 +77,7 @@ void BuildBusyScene(Scene& scene) {
     }
 }
 
-void BM_BusyFrame(benchmark::State& state) {
+void BusyFrames(benchmark::State& state) {
     AppOptions o;
     o.headless = true;
     o.width = 1920;
@@ -100,9 +101,24 @@ void BM_BusyFrame(benchmark::State& state) {
         static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["nodes"] = nodes;
     state.counters["drawn"] = app.GetRenderer()->DrawnNodes();
+    state.SetLabel(blend::KernelName());
     Tweens::Main().KillAll();
 }
+
+void BM_BusyFrame(benchmark::State& state) { BusyFrames(state); }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame with the blend kernels every x86-64 processor has.
+void BM_BusyFrameSse2(benchmark::State& state) {
+    const std::string chosen = blend::KernelName();
+    if (!blend::SelectKernels("sse2")) {
+        state.SkipWithError("no SSE2 kernels on this processor");
+        return;
+    }
+    BusyFrames(state);
+    blend::SelectKernels(chosen);
+}
+BENCHMARK(BM_BusyFrameSse2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // What the executable does before its first frame: start SDL and the offscreen target, build the
 // shell (term tables, fonts, sounds, every screen), then render the first frame.

@@ -100,7 +100,14 @@ inline V DivFloor(V x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, Splat16(
 inline V Alpha(V x) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
+// The first n (< 8) pixels; masked loads read nothing, and masked stores write nothing, beyond them.
+alignas(32) constexpr int32_t kTailLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+inline V TailMask(int n) { return _mm256_loadu_si256(reinterpret_cast<const V*>(kTailLanes + 8 - n)); }
+inline V LoadN(const uint32_t* p, V mask) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask); }
+inline void StoreN(uint32_t* p, V mask, V v) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v); }
+#define FB_BLEND_MASKED_TAIL 1
 #include "engine/sdl/blend_kernels.inc"
+#undef FB_BLEND_MASKED_TAIL
 }  // namespace avx2
 #pragma GCC pop_options
 #endif

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +178,12 @@ void DrawContext::DrawRun(const GlyphRun& run, Vec2 topLeft, Color tint) {
 
 // ---- Renderer ---------------------------------------------------------------------------------
 
+size_t Renderer::CacheKeyHash::operator()(const CacheKey& k) const {
+    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    for (int32_t x : k.v) h = (h ^ static_cast<uint32_t>(x)) * 0x100000001B3ull + (h >> 29);
+    return static_cast<size_t>(h);
+}
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->width_ = std::max(width, 1);
@@ -261,12 +268,19 @@ SDL_Texture* Renderer::WhiteTexture() {
 
 SDL_Texture* Renderer::RunTexture(const GlyphRun& run, int px, int* w, int* h, PixelSource* pixels) {
     if (!run.font || run.text.empty()) return nullptr;
-    std::string key = run.font->regularFile;
+    // Font file, face, style, pixel size and text; built in a kept buffer (no allocation per run).
+    std::string& key = runKey_;
+    key.assign(run.font->regularFile);
+    char num[32];
+    auto append = [&](long v) {
+        auto res = std::to_chars(num, num + sizeof num, v);
+        key.append(num, res.ptr);
+    };
     key += '|';
-    key += std::to_string(run.font->faceIndex);
+    append(run.font->faceIndex);
     key += run.bold ? "|b" : "|r";
     key += run.italic ? "i|" : "n|";
-    key += std::to_string(px);
+    append(px);
     key += '|';
     key += run.text;
     if (auto it = runCache_.find(key); it != runCache_.end()) {
@@ -353,12 +367,11 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
     }
     if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kResampleBudget / 4) return nullptr;
     // Angles to a quarter degree and sizes to a pixel: a card that only moves keeps its copy.
-    char key[160];
     float angle = std::atan2(ax.y, ax.x) * kRadToDeg;
-    std::snprintf(key, sizeof key, "%llu|%d,%d,%d,%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(px.id), r.x, r.y,
-                  r.w, r.h, w, h, static_cast<int>(std::lround(angle * 4)),
-                  static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
-                  static_cast<int>(std::lround(dv.Length())));
+    const CacheKey key{px.id,
+                       {0, r.x, r.y, r.w, r.h, w, h, static_cast<int>(std::lround(angle * 4)),
+                        static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
+                        static_cast<int>(std::lround(dv.Length()))}};
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -457,8 +470,7 @@ inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) {
     SDL_Surface* s = px.surface;
     if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || r.w <= 0 || r.h <= 0) return nullptr;
-    char key[96];
-    std::snprintf(key, sizeof key, "p%llu|%d,%d,%d,%d", static_cast<unsigned long long>(px.id), r.x, r.y, r.w, r.h);
+    const CacheKey key{px.id, {1, r.x, r.y, r.w, r.h, 0, 0, 0, 0, 0}};
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -488,10 +500,9 @@ const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) 
 PixelSource Renderer::SlicedFrame(Sprite& sprite, int w, int h, const float bpx[4]) {
     SDL_Surface* s = sprite.Surface();
     if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
-    char key[128];
-    std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(sprite.Id()), w, h,
-                  static_cast<int>(std::lround(bpx[0])), static_cast<int>(std::lround(bpx[1])),
-                  static_cast<int>(std::lround(bpx[2])), static_cast<int>(std::lround(bpx[3])));
+    const CacheKey key{sprite.Id(),
+                       {2, w, h, static_cast<int>(std::lround(bpx[0])), static_cast<int>(std::lround(bpx[1])),
+                        static_cast<int>(std::lround(bpx[2])), static_cast<int>(std::lround(bpx[3])), 0, 0, 0}};
     if (auto it = frameCache_.find(key); it != frameCache_.end()) {
         it->second.lastUsed = frame_;
         return {it->second.surface, it->second.id, sprite.Opaque()};

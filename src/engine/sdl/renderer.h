@@ -3,6 +3,7 @@
 // the software renderer. Any frame can be written as PNG.
 #include <SDL.h>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
@@ -128,7 +129,16 @@ private:
         int w, h;
         uint64_t lastUsed;
     };
-    std::unordered_map<std::string, Resample> resampleCache_;
+    // What a kept copy was made from: the picture's id and the numbers of its pose.
+    struct CacheKey {
+        uint64_t id;
+        std::array<int32_t, 10> v;
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct CacheKeyHash {
+        size_t operator()(const CacheKey& k) const;
+    };
+    std::unordered_map<CacheKey, Resample, CacheKeyHash> resampleCache_;
     SDL_Rect clip_{};  // direct drawing's clip
     bool clearPending_ = false;
     uint32_t clearColour_ = 0;
@@ -139,12 +149,13 @@ private:
         uint64_t id;
         uint64_t lastUsed;
     };
-    std::unordered_map<std::string, CachedFrame> frameCache_;
+    std::unordered_map<CacheKey, CachedFrame, CacheKeyHash> frameCache_;
     size_t resampleBytes_ = 0;
     uint64_t resampleMade_ = 0;
     void TrimResampleCache();
     bool software_ = false;
     std::unordered_map<std::string, CachedRun> runCache_;
+    std::string runKey_;  // reused for lookups
     void TrimRunCache();
 };
 
