@@ -1,6 +1,8 @@
 #include "battles/pve_battle.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "cards/effects/effects.h"
 #include "engine/core/log.h"
@@ -9,6 +11,7 @@
 #include "game/dice.h"
 #include "game/fort.h"
 #include "game/interfaces.h"
+#include "game/modifier_order.h"
 #include "game/player.h"
 #include "game/run_data.h"
 #include "game/shuffle.h"
@@ -19,9 +22,83 @@ namespace fb {
 
 namespace ai {
 
+// ---- the search ----
+
+struct Search::State {
+    const Battle* battle = nullptr;
+    std::optional<SnapshotModifierScope> modifiers;
+    // (save id, card) of every card of the battle, sorted by id; of equal ids the first in
+    // player and list order, the one the run's own lookup finds.
+    std::vector<std::pair<int32_t, CardPtr>> cardsBySaveID;
+    std::map<std::pair<const Card*, bool>, TargetList> targets;
+    State* previous = nullptr;
+    bool ended = false;
+};
+
+namespace {
+
+Search::State*& OpenSearch() {
+    static Search::State* open = nullptr;
+    return open;
+}
+
+// The open search when it is one for `battle`.
+Search::State* OpenSearchFor(const Battle* battle) {
+    Search::State* open = OpenSearch();
+    return open && battle && open->battle == battle ? open : nullptr;
+}
+
+}  // namespace
+
+Search::Search(const Player* player) {
+    const Battle* battle = player ? player->GetBattle() : nullptr;
+    if (!battle || OpenSearchFor(battle)) return;
+    own_ = std::make_unique<State>();
+    State& s = *own_;
+    s.battle = battle;
+    s.modifiers.emplace(*battle);
+    for (const auto& p : battle->players) {
+        if (!p) continue;
+        for (const CardPtr& c : p->cards)
+            if (c) s.cardsBySaveID.emplace_back(c->saveID, c);
+    }
+    std::stable_sort(s.cardsBySaveID.begin(), s.cardsBySaveID.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    s.previous = OpenSearch();
+    OpenSearch() = own_.get();
+}
+
+Search::~Search() {
+    if (own_ && OpenSearch() == own_.get()) EndOpen();
+}
+
+void Search::EndOpen() {
+    State* open = OpenSearch();
+    if (!open) return;
+    open->ended = true;
+    open->modifiers.reset();
+    open->cardsBySaveID.clear();
+    open->targets.clear();
+    OpenSearch() = open->previous;
+}
+
+TargetList TargetsOf(Card& card, bool forAI) {
+    Search::State* open = OpenSearchFor(card.GetBattle());
+    if (!open) return card.GetTargets(forAI);
+    auto [it, added] = open->targets.try_emplace({&card, forAI});
+    if (added) it->second = card.GetTargets(forAI);
+    return it->second;
+}
+
 CardPtr HeldCard(const Player& player, const TargetPtr& target) {
     if (!target || !player.runData) return nullptr;
-    return target->GetDefenderCard(player.runData);
+    Search::State* open = OpenSearchFor(player.runData->battle.get());
+    if (!open) return target->GetDefenderCard(player.runData);
+    if (target->defenderSaveID == -1) return nullptr;
+    const auto& cards = open->cardsBySaveID;
+    auto it = std::lower_bound(cards.begin(), cards.end(), target->defenderSaveID,
+                               [](const auto& entry, int32_t id) { return entry.first < id; });
+    return it != cards.end() && it->first == target->defenderSaveID ? it->second : nullptr;
 }
 
 std::shared_ptr<Fort> FortOfLane(const Player& player, int laneIndex) {
@@ -61,19 +138,27 @@ bool NamesCard(const TargetList& targets, int saveID) {
                        [saveID](const TargetPtr& t) { return t && t->defenderSaveID == saveID; });
 }
 
-bool PlayOnFirstAffordable(Player& player, const CardPtr& card, const TargetList& targets) {
+TargetPtr FirstAffordable(Card& card, const TargetList& targets) {
+    for (const TargetPtr& target : targets)
+        if (target && card.CanAffordCost(target)) return target;
+    return nullptr;
+}
+
+bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, bool isPlay) {
     Battle* battle = player.GetBattle();
-    if (!battle || !card) return false;
-    for (const TargetPtr& target : targets) {
-        if (!target || !card->CanAffordCost(target)) continue;
-        battle->PlayerCommand(card, target, true);
-        return true;
-    }
-    return false;
+    if (!battle || !card || !target) return false;
+    Search::EndOpen();
+    battle->PlayerCommand(card, target, isPlay);
+    return true;
+}
+
+bool PlayOnFirstAffordable(Player& player, const CardPtr& card, const TargetList& targets) {
+    if (!player.GetBattle() || !card) return false;
+    return GiveCommand(player, card, FirstAffordable(*card, targets), true);
 }
 
 void DropOccupiedTrapSlotsForTrapUnit(const Player& player, const CardPtr& card, TargetList& targets) {
-    if (!dynamic_cast<Unit*>(card.get()) || !dynamic_cast<ITrap*>(card.get())) return;
+    if (!card || !card->Kinds().unit || !card->Kinds().trap) return;
     const CardList traps = player.GetPlacedTraps();
     auto laneHasTrap = [&](int lane) {
         return std::any_of(traps.begin(), traps.end(), [lane](const CardPtr& t) { return t->laneIndex == lane; });
@@ -118,6 +203,7 @@ bool CarriesAssassin(const Unit& unit) {
 }  // namespace
 
 TargetPtr AssassinAttack(Player& player) {
+    Search search(player);
     Player* enemy = player.GetOpponent();
     if (!enemy) return nullptr;
     auto weakest = Weakest(enemy->GetBoardUnits());
@@ -126,7 +212,7 @@ TargetPtr AssassinAttack(Player& player) {
     for (const auto& unit : player.GetBoardUnits()) {
         if (!CarriesAssassin(*unit) || !unit->CanAttack(target)) continue;
         // Cards that refuse this attack take it out of the attacker's targets.
-        if (!NamesCard(unit->GetTargets(false), weakest->saveID)) continue;
+        if (!NamesCard(TargetsOf(*unit, false), weakest->saveID)) continue;
         target->sourceCardSaveID = unit->saveID;
         return target;
     }
@@ -135,14 +221,16 @@ TargetPtr AssassinAttack(Player& player) {
 
 bool PlaceDieOn(const std::shared_ptr<Dice>& die, const std::shared_ptr<Unit>& unit) {
     if (!die || !unit) return false;
-    if (!NamesCard(die->GetTargets(true), unit->saveID)) return false;
+    if (!NamesCard(TargetsOf(*die, true), unit->saveID)) return false;
+    Search::EndOpen();
     die->AugmentUnit(unit.get());
     return true;
 }
 
 std::shared_ptr<Unit> WeakestUndiedTargetOf(Player& player, const std::shared_ptr<Dice>& die) {
     if (!die) return nullptr;
-    const TargetList dieTargets = die->GetTargets(true);
+    Search search(player);
+    const TargetList dieTargets = TargetsOf(*die, true);
     return Weakest(player.GetBoardUnits(),
                    [&](Unit& u) { return !CarriesDie(u) && NamesCard(dieTargets, u.saveID); });
 }
@@ -160,7 +248,11 @@ TargetPtr RandomWarcryTarget(const CardPtr& warcryCard) {
                            " has no warcry; no target");
         return nullptr;
     }
-    const TargetList targets = warcry->GetValidWarcryTargets(true);
+    TargetList targets;
+    {
+        Search search(warcryCard->player);
+        targets = warcry->GetValidWarcryTargets(true);
+    }
     if (targets.empty()) return nullptr;
     const int index = engine::RulesRandom().Range(0, static_cast<int>(targets.size()));
     return targets[static_cast<size_t>(index)];
@@ -169,6 +261,7 @@ TargetPtr RandomWarcryTarget(const CardPtr& warcryCard) {
 std::shared_ptr<Unit> FirstBlockerBy(Player* player,
                                      const std::function<std::pair<int, int>(Unit& unit, Unit& attacker)>& key) {
     if (!player) return nullptr;
+    Search search(*player);
     auto attacker = CurrentAttacker(*player);
     if (!attacker) {
         engine::LogWarning("ChooseDefender: no attacking creature; no block");
@@ -177,7 +270,7 @@ std::shared_ptr<Unit> FirstBlockerBy(Player* player,
     auto units = player->GetBoardUnits();
     StableOrderBy(units, [&](const std::shared_ptr<Unit>& u) { return key(*u, *attacker); });
     for (const auto& unit : units)
-        if (!unit->GetTargets(false).empty()) return unit;
+        if (!TargetsOf(*unit, false).empty()) return unit;
     return nullptr;
 }
 
@@ -191,8 +284,14 @@ namespace {
 template <class T>
 std::vector<std::shared_ptr<T>> HandOf(const Player& player) {
     std::vector<std::shared_ptr<T>> out;
-    for (const CardPtr& card : player.GetCardsAtLocation(CardLocation::Hand))
-        if (auto t = std::dynamic_pointer_cast<T>(card)) out.push_back(std::move(t));
+    for (const CardPtr& card : player.cards) {
+        if (!card || card->cardLocation != CardLocation::Hand) continue;
+        T* t = nullptr;
+        if constexpr (std::is_same_v<T, Unit>) t = card->Kinds().unit;
+        else if constexpr (std::is_same_v<T, Spell>) t = card->Kinds().spell;
+        else t = dynamic_cast<T*>(card.get());
+        if (t) out.emplace_back(card, t);
+    }
     return out;
 }
 
@@ -200,6 +299,7 @@ std::vector<std::shared_ptr<T>> HandOf(const Player& player) {
 
 bool PvEBattle::PlayMainPhase(Player* player) {
     if (!player) return false;
+    Search search(*player);
     if (PlayAmbushCards(player)) return true;
     if (PlayCreaturesWithoutReplacing(player)) return true;
     if (!noReplacing && (ReplaceCheaperCreatures(player) || ReplaceWeakerCreatures(player))) return true;
@@ -213,13 +313,14 @@ bool PvEBattle::PlayMainPhase(Player* player) {
 
 bool PvEBattle::PlayAmbushCards(Player* player) {
     if (!player) return false;
+    Search search(*player);
     const CardList traps = player->GetPlacedTraps();
     auto laneHasTrap = [&](int lane) {
         return std::any_of(traps.begin(), traps.end(), [lane](const CardPtr& t) { return t->laneIndex == lane; });
     };
     for (const CardPtr& card : player->GetCardsAtLocation(CardLocation::Hand)) {
-        if (!dynamic_cast<ITrap*>(card.get())) continue;
-        TargetList targets = card->GetTargets(true);
+        if (!card->Kinds().trap) continue;
+        TargetList targets = TargetsOf(*card, true);
         std::erase_if(targets, [&](const TargetPtr& t) {
             return !t || HeldCard(*player, t) || (t->cardLocation == CardLocation::Traps && laneHasTrap(t->laneIndex)) ||
                    LaneFortFallen(*player, t->laneIndex);
@@ -231,13 +332,14 @@ bool PvEBattle::PlayAmbushCards(Player* player) {
 }
 
 bool PvEBattle::PlayCreaturesWithoutReplacingFrom(Player* player, const std::vector<std::shared_ptr<Unit>>& handUnits) {
+    Search search(*player);
     const auto board = player->GetBoardUnits();
     auto ownUnitAt = [&](int lane, int slot) {
         return std::any_of(board.begin(), board.end(),
                            [&](const std::shared_ptr<Unit>& u) { return u->laneIndex == lane && u->slotIndex == slot; });
     };
     for (const auto& unit : handUnits) {
-        TargetList targets = unit->GetTargets(true);
+        TargetList targets = TargetsOf(*unit, true);
         std::erase_if(targets, [&](const TargetPtr& t) {
             if (!t) return true;
             if (t->cardLocation != CardLocation::Board) return HeldCard(*player, t) != nullptr;
@@ -252,6 +354,7 @@ bool PvEBattle::PlayCreaturesWithoutReplacingFrom(Player* player, const std::vec
 
 bool PvEBattle::PlayCreaturesWithoutReplacing(Player* player) {
     if (!player) return false;
+    Search search(*player);
     return PlayCreaturesWithoutReplacingFrom(player, HandOf<Unit>(*player));
 }
 
@@ -259,9 +362,10 @@ namespace {
 
 // Replaces an own creature that is worse by `key` than the hand creature, or fills a free place.
 bool ReplaceCreatures(Player& player, const std::function<int(Unit&)>& key) {
+    Search search(player);
     for (const auto& unit : HandOf<Unit>(player)) {
         const int own = key(*unit);
-        TargetList targets = unit->GetTargets(true);
+        TargetList targets = TargetsOf(*unit, true);
         std::erase_if(targets, [&](const TargetPtr& t) {
             if (!t) return true;
             if (t->cardLocation != CardLocation::Board) return false;
@@ -276,9 +380,10 @@ bool ReplaceCreatures(Player& player, const std::function<int(Unit&)>& key) {
 }
 
 bool PlaySpells(Player& player, bool offensive) {
+    Search search(player);
     for (const auto& spell : HandOf<Spell>(player)) {
         if (spell->isOffensive != offensive) continue;
-        TargetList targets = spell->GetTargets(true);
+        TargetList targets = TargetsOf(*spell, true);
         Shuffle(targets);
         if (PlayOnFirstAffordable(player, spell, targets)) return true;
     }
@@ -305,6 +410,7 @@ bool PvEBattle::MoveUnitsToDefendForts(Player* player) {
     if (!player) return false;
     Battle* battle = player->GetBattle();
     if (!battle) return false;
+    Search search(*player);
     std::shared_ptr<Unit> mover;
     for (const auto& unit : player->GetBoardUnits())
         if (LaneFortFallen(*player, unit->laneIndex)) {
@@ -314,14 +420,14 @@ bool PvEBattle::MoveUnitsToDefendForts(Player* player) {
     if (!mover) return false;
     for (const TargetPtr& slot : player->GetEmptyUnitSlots()) {
         if (!LaneFortLiving(*player, slot->laneIndex)) continue;
-        battle->PlayerCommand(mover, slot, false);
-        return true;
+        return GiveCommand(*player, mover, slot, false);
     }
     return false;
 }
 
 bool PvEBattle::EtchDiceIfSafe(Player* player) {
     if (!player) return false;
+    Search search(*player);
     const auto board = player->GetBoardUnits();
     const auto dice = player->GetDice();
     for (const auto& fort : player->GetForts()) {
@@ -350,6 +456,7 @@ TargetPtr PvEBattle::BuildAttackTargetWith(Player* player, const std::function<b
     if (!player) return nullptr;
     Player* enemy = player->GetOpponent();
     if (!enemy) return nullptr;
+    Search search(*player);
     if (auto assassin = AssassinAttack(*player)) return assassin;
 
     const bool caution = cautionOn && cautionOn(LivingFortCount(*player), LivingFortCount(*enemy));
@@ -362,9 +469,10 @@ TargetPtr PvEBattle::BuildAttackTargetWith(Player* player, const std::function<b
     std::vector<Attacker> attackers;
     int maxPower = 0;
     for (const auto& unit : player->GetBoardUnits()) {
-        Attacker a{unit, unit->GetTargets(false)};
+        Attacker a{unit, TargetsOf(*unit, false)};
         const bool hitsFort = std::any_of(a.targets.begin(), a.targets.end(), [&](const TargetPtr& t) {
-            return dynamic_cast<Fort*>(HeldCard(*player, t).get()) != nullptr;
+            CardPtr held = HeldCard(*player, t);
+            return held && held->Kinds().fort;
         });
         if (hitsFort) maxPower += unit->GetPower();
         attackers.push_back(std::move(a));

@@ -68,6 +68,33 @@ protected:
 // ---- shared rules of the computer's choices (also used by the test opponent) ----
 namespace ai {
 
+// One search for the computer's move. Nothing in the battle changes while the computer looks
+// for its move, so what the search asks again and again is found once: the rules' cost, power
+// and hit-point modifier lists, each card's targets (TargetsOf) and the cards by save id
+// (HeldCard). A Search opened while one is open for the same battle joins it. The helpers
+// below that make a move (PlayOnFirstAffordable, GiveCommand, PlaceDieOn) end the open search
+// first, since the move changes the battle; a search is never left open across a move.
+class Search {
+public:
+    explicit Search(const Player& player) : Search(&player) {}
+    // No search without a player or a battle.
+    explicit Search(const Player* player);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+    // Ends the open search, joined or not: later questions go to the rules again.
+    static void EndOpen();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> own_;  // null when this search joined an open one
+};
+
+// card.GetTargets(forAI), asked once per open search for each card (a new list on every call,
+// so the caller may reorder it; the targets in it are shared between the calls).
+TargetList TargetsOf(Card& card, bool forAI);
+
 // The card the target names in the player's run (found by its save id), or null.
 CardPtr HeldCard(const Player& player, const TargetPtr& target);
 // The player's fort of that lane, or null.
@@ -82,6 +109,11 @@ int LaneDiceSum(const Player& player, int laneIndex);
 bool CarriesDie(Unit& unit);
 // Whether the list holds a target naming the card (by save id).
 bool NamesCard(const TargetList& targets, int saveID);
+// The first of the targets the card can afford, or null.
+TargetPtr FirstAffordable(Card& card, const TargetList& targets);
+// The battle's command for the card and target, given after ending the open search; false
+// without a battle, card or target.
+bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, bool isPlay);
 // Plays the card on the first target it can afford; true when it did.
 bool PlayOnFirstAffordable(Player& player, const CardPtr& card, const TargetList& targets);
 // Removes, for a trap creature, every trap-slot target of a lane that already holds one of the

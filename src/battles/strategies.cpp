@@ -14,6 +14,7 @@ using namespace ai;
 
 bool AIBattleAggro::PlayMainPhase(Player* player) {
     if (!player) return false;
+    Search search(*player);
     return PlayCreaturesWithoutReplacing(player) || PlayAmbushCards(player) || PlayOffensiveSpells(player) ||
            PlaceShieldDieOnCreature(player) || PlayDefensiveSpells(player) || MoveUnitsToDefendForts(player);
 }
@@ -21,6 +22,7 @@ bool AIBattleAggro::PlayMainPhase(Player* player) {
 bool AIBattleAggro::PlaceShieldDieOnCreature(Player* player) {
     Battle* battle = player->GetBattle();
     if (!battle || battle->roundNumber < 2) return false;
+    Search search(*player);
     for (const auto& die : player->GetDice()) {
         if (die->cardLocation != CardLocation::Shield) continue;
         return PlaceDieOn(die, WeakestUndiedTargetOf(*player, die));
@@ -42,6 +44,7 @@ std::shared_ptr<Unit> AIBattleAggro::ChooseDefender(Player* player) {
 
 bool AIBattleCaster::PlayMainPhase(Player* player) {
     if (!player) return false;
+    Search search(*player);
     return PlayOffensiveSpells(player) || PlayDefensiveSpells(player) || PlayAmbushCards(player) ||
            PlayCreaturesWithoutReplacing(player) || MoveUnitsToDefendForts(player) ||
            ReplaceCheaperCreatures(player) || ReplaceWeakerCreatures(player) || EtchDiceIfSafe(player);
@@ -51,6 +54,7 @@ bool AIBattleCaster::PlayMainPhase(Player* player) {
 
 bool AIBattleControl::PlayMainPhase(Player* player) {
     if (!player) return false;
+    Search search(*player);
     return PlayAmbushCards(player) || PlayCreaturesWithoutReplacing(player) || PlayDefensiveSpells(player) ||
            MoveUnitsToDefendForts(player) || PlayOffensiveSpells(player) || ReplaceCheaperCreatures(player) ||
            ReplaceWeakerCreatures(player) || EtchDiceIfSafe(player);
@@ -58,9 +62,10 @@ bool AIBattleControl::PlayMainPhase(Player* player) {
 
 bool AIBattleControl::PlayCreaturesWithoutReplacing(Player* player) {
     if (!player) return false;
+    Search search(*player);
     std::vector<std::shared_ptr<Unit>> hand;
     for (const CardPtr& card : player->GetCardsAtLocation(CardLocation::Hand))
-        if (auto unit = std::dynamic_pointer_cast<Unit>(card)) hand.push_back(std::move(unit));
+        if (Unit* unit = card->Kinds().unit) hand.emplace_back(card, unit);
     StableOrderBy(hand, [](const std::shared_ptr<Unit>& u) { return -u->GetCost(nullptr); });
     return PlayCreaturesWithoutReplacingFrom(player, hand);
 }
