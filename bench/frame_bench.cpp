@@ -120,6 +120,39 @@ void BM_BusyFrameSse2(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameSse2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The busy frame while every tenth card also turns and grows: each new pose of those cards is
+// resampled (the cost of a hovered or dealt card in the software renderer).
+void BM_BusyFrameTurningCards(benchmark::State& state) {
+    AppOptions o;
+    o.headless = true;
+    o.width = 1920;
+    o.height = 1080;
+    App app(o);
+    if (!app.Start()) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    BuildBusyScene(app.GetScene());
+    int k = 0;
+    app.GetScene().Root().Visit([&](Node& n) {
+        if (n.Name() != "Card" || k++ % 10 != 0) return;
+        ScaleTo(&n, 0.9f, 0.4f).SetLoops(-1, LoopType::Yoyo);
+        RotateLocalBy(&n, {0, 0, 30}, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    });
+    app.Frame(1.0 / 60);
+    uint64_t made = app.GetRenderer()->ResampleCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        app.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["resampled_per_frame"] =
+        static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["turning"] = (k + 9) / 10;
+    Tweens::Main().KillAll();
+}
+BENCHMARK(BM_BusyFrameTurningCards)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // What the executable does before its first frame: start SDL and the offscreen target, build the
 // shell (term tables, fonts, sounds, every screen), then render the first frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -333,14 +337,39 @@ namespace {
 
 constexpr size_t kResampleBudget = 160u << 20;  // bytes of resampled copies kept
 
-inline void Texel(const SDL_Surface* s, const SDL_Rect& r, int x, int y, bool clampEdges, float out[4]) {
-    if (clampEdges) {
-        x = std::clamp(x, 0, r.w - 1);
-        y = std::clamp(y, 0, r.h - 1);
-    } else if (x < 0 || y < 0 || x >= r.w || y >= r.h) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
-    }
+// A bilinear sample of the premultiplied picture (texels clamped to the part `r`): the weights
+// of the columns u0, u0 + 1 are 1 - fu, fu and of the rows v0, v0 + 1 are 1 - fv, fv. Adds the
+// sample (premultiplied r, g, b in 0..255, alpha in 0..1) to acc. The SSE2 form does the same
+// float operations in the same order on the four channels at once, so the results agree.
+#if defined(__SSE2__)
+inline __m128 TexelPremultiplied(const SDL_Surface* s, const SDL_Rect& r, int x, int y) {
+    x = std::clamp(x, 0, r.w - 1);
+    y = std::clamp(y, 0, r.h - 1);
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
+                       static_cast<size_t>(r.x + x) * 4;
+    uint32_t raw;
+    std::memcpy(&raw, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(raw)), zero), zero));
+    __m128 a = _mm_mul_ps(_mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 3, 3)), _mm_set1_ps(1.0f / 255.0f));
+    // Premultiplied, so that transparent texels add no colour; the alpha lane holds a itself.
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    return _mm_or_ps(_mm_and_ps(alphaLane, a), _mm_andnot_ps(alphaLane, _mm_mul_ps(f, a)));
+}
+
+inline void AddBilinear(const SDL_Surface* s, const SDL_Rect& r, int u0, int v0, float fu, float fv, float acc[4]) {
+    __m128 t00 = TexelPremultiplied(s, r, u0, v0), t10 = TexelPremultiplied(s, r, u0 + 1, v0);
+    __m128 t01 = TexelPremultiplied(s, r, u0, v0 + 1), t11 = TexelPremultiplied(s, r, u0 + 1, v0 + 1);
+    const __m128 wu = _mm_set1_ps(fu), iu = _mm_set1_ps(1 - fu), wv = _mm_set1_ps(fv), iv = _mm_set1_ps(1 - fv);
+    __m128 top = _mm_add_ps(_mm_mul_ps(t00, iu), _mm_mul_ps(t10, wu));
+    __m128 bottom = _mm_add_ps(_mm_mul_ps(t01, iu), _mm_mul_ps(t11, wu));
+    __m128 sum = _mm_add_ps(_mm_mul_ps(top, iv), _mm_mul_ps(bottom, wv));
+    _mm_storeu_ps(acc, _mm_add_ps(_mm_loadu_ps(acc), sum));
+}
+#else
+inline void Texel(const SDL_Surface* s, const SDL_Rect& r, int x, int y, float out[4]) {
+    x = std::clamp(x, 0, r.w - 1);
+    y = std::clamp(y, 0, r.h - 1);
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
                        static_cast<size_t>(r.x + x) * 4;
     float a = p[3] * (1.0f / 255.0f);
@@ -349,6 +378,17 @@ inline void Texel(const SDL_Surface* s, const SDL_Rect& r, int x, int y, bool cl
     out[2] = p[2] * a;
     out[3] = a;
 }
+
+inline void AddBilinear(const SDL_Surface* s, const SDL_Rect& r, int u0, int v0, float fu, float fv, float acc[4]) {
+    float t00[4], t10[4], t01[4], t11[4];
+    Texel(s, r, u0, v0, t00);
+    Texel(s, r, u0 + 1, v0, t10);
+    Texel(s, r, u0, v0 + 1, t01);
+    Texel(s, r, u0 + 1, v0 + 1, t11);
+    for (int c = 0; c < 4; ++c)
+        acc[c] += (t00[c] * (1 - fu) + t10[c] * fu) * (1 - fv) + (t01[c] * (1 - fu) + t11[c] * fu) * fv;
+}
+#endif
 
 }  // namespace
 
@@ -391,6 +431,8 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
     // Shrinking a lot: average a few samples per pixel so that thin lines do not flicker.
     float shrink = std::max(static_cast<float>(r.w) / std::max(lenX, 1.0f), static_cast<float>(r.h) / std::max(lenY, 1.0f));
     int ss = shrink > 3.0f ? 3 : shrink > 1.5f ? 2 : 1;
+    float sampleAt[3];  // sample offsets within a pixel
+    for (int k = 0; k < ss; ++k) sampleAt[k] = (k + 0.5f) / ss;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch);
         for (int x = 0; x < w; ++x) {
@@ -409,18 +451,11 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx) {
-                    float px2 = qx + (sx + 0.5f) / ss - 0.5f, py2 = qy + (sy + 0.5f) / ss - 0.5f;
+                    float px2 = qx + sampleAt[sx] - 0.5f, py2 = qy + sampleAt[sy] - 0.5f;
                     float u = (std::clamp(i00 * px2 + i01 * py2, -0.5f, 0.5f) + 0.5f) * r.w - 0.5f;
                     float v = (std::clamp(i10 * px2 + i11 * py2, -0.5f, 0.5f) + 0.5f) * r.h - 0.5f;
                     int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
-                    float fu = u - u0, fv = v - v0;
-                    float t00[4], t10[4], t01[4], t11[4];
-                    Texel(s, r, u0, v0, true, t00);
-                    Texel(s, r, u0 + 1, v0, true, t10);
-                    Texel(s, r, u0, v0 + 1, true, t01);
-                    Texel(s, r, u0 + 1, v0 + 1, true, t11);
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += (t00[c] * (1 - fu) + t10[c] * fu) * (1 - fv) + (t01[c] * (1 - fu) + t11[c] * fu) * fv;
+                    AddBilinear(s, r, u0, v0, u - u0, v - v0, acc);
                 }
             float a = acc[3] / static_cast<float>(ss * ss);
             if (a <= 0.0f) {
@@ -553,15 +588,8 @@ PixelSource Renderer::SlicedFrame(Sprite& sprite, int w, int h, const float bpx[
                 for (int x = 0; x < pw; ++x) {
                     float u = (x + 0.5f) * sw / pw - 0.5f;
                     int u0 = static_cast<int>(std::floor(u));
-                    float fu = u - u0;
-                    float t00[4], t10[4], t01[4], t11[4];
-                    Texel(s, part, u0, v0, true, t00);
-                    Texel(s, part, u0 + 1, v0, true, t10);
-                    Texel(s, part, u0, v0 + 1, true, t01);
-                    Texel(s, part, u0 + 1, v0 + 1, true, t11);
-                    float acc[4];
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] = (t00[c] * (1 - fu) + t10[c] * fu) * (1 - fv) + (t01[c] * (1 - fu) + t11[c] * fu) * fv;
+                    float acc[4] = {0, 0, 0, 0};
+                    AddBilinear(s, part, u0, v0, u - u0, fv, acc);
                     uint8_t* o = row + (dx[i] + x) * 4;
                     if (acc[3] <= 0) {
                         o[0] = o[1] = o[2] = o[3] = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/app.h"
+#include "engine/sdl/blend.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/scene.h"
 #include "engine/sdl/widgets.h"
@@ -146,6 +147,58 @@ TEST_F(HeadlessRender, BackgroundUnderEveryFrame) {
     renderer->Render(scene);
     corners({0, 0, 1});
     EXPECT_TRUE(PixelIs(*renderer, Px(0), Py(0), {0, 1, 0}));
+}
+
+// Every drawing path of the headless compositor at once (resampled, turned, shrunk, tinted,
+// faded, 9-slice, plain copies and fills), pinned to the exact picture: the value changes only
+// when the picture does (or the maths library's sines); set it anew only for a change of the
+// picture that is meant.
+TEST_F(HeadlessRender, CompositorPictureIsPinned) {
+    scene.MainCamera().background = Color{0.1f, 0.2f, 0.3f};
+    auto board = Sprite::Generate(16, 9, "board", [](int x, int y) { return Color(x / 15.0f, y / 8.0f, 0.4f); });
+    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) {
+        bool hole = x > 20 && x < 44 && y > 30 && y < 60;
+        bool edge = x < 3 || y < 3 || x > 60 || y > 92;
+        return Color(x / 63.0f, 1 - y / 95.0f, (x + y) % 7 / 6.0f, hole ? 0.0f : edge ? 0.5f : 1.0f);
+    });
+    auto frame = Sprite::Generate(12, 12, "frame", [](int x, int y) {
+        bool border = x < 3 || y < 3 || x >= 9 || y >= 9;
+        return border ? Color{1, 0.5f, 0, 1} : Color{0, 0, 1, 0.6f};
+    });
+    frame->border = {3, 3, 3, 3};
+    Node* back = canvas->AddRectChild("board");
+    back->StretchToParent();
+    back->AddComponent<Image>(board);
+    Box(canvas, {-600, -400}, {2000, 600}, Color(1, 1, 1, 0.15f));
+    Node* turned = Box(canvas, {-1200, 200}, {400, 600}, Color::White(), card);
+    turned->SetLocalEulerAngles({0, 0, 17});
+    Node* small = Box(canvas, {-400, 300}, {150, 225}, Color(1, 0.8f, 0.3f, 0.7f), card);
+    small->SetLocalEulerAngles({0, 0, -3});
+    Box(canvas, {500, 200}, {640, 960}, Color(0.5f, 0.5f, 0.5f), card);  // drawn at its own size
+    Node* sliced = Box(canvas, {1300, -300}, {700, 900}, Color::White(), frame);
+    sliced->GetComponent<Image>()->type = Image::Type::Sliced;
+    sliced->GetComponent<Image>()->borderScale = 10;
+    Node* faded = Box(canvas, {1300, 500}, {500, 500}, Color(0.2f, 1, 0.4f), card);
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto frameHash = [&] {
+        renderer->Render(scene);
+        uint64_t hash = 1469598103934665603ull;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < 384; ++x) {
+                Color c = renderer->PixelAt(x, y);
+                for (float v : {c.r, c.g, c.b}) hash = (hash ^ static_cast<uint64_t>(std::lround(v * 255))) * 1099511628211ull;
+            }
+        return hash;
+    };
+    EXPECT_EQ(frameHash(), 8290678055269707552ull);
+    // The same picture whichever blend kernels draw it.
+    const std::string chosen = blend::KernelName();
+    for (const char* name : {"sse2", "avx2"}) {
+        if (blend::SelectKernels(name)) {
+            EXPECT_EQ(frameHash(), 8290678055269707552ull) << name;
+        }
+    }
+    blend::SelectKernels(chosen);
 }
 
 TEST(Resources, MissingSpriteAndFontGiveNoneAndOneLogLine) {
