@@ -28,8 +28,10 @@ struct Search::State {
     const Battle* battle = nullptr;
     std::optional<SnapshotModifierScope> modifiers;
     // (save id, card) of every card of the battle, sorted by id; of equal ids the first in
-    // player and list order, the one the run's own lookup finds.
-    std::vector<std::pair<int32_t, CardPtr>> cardsBySaveID;
+    // player and list order, the one the run's own lookup finds. Made on the first lookup;
+    // the entries point into the players' lists, which nothing changes during the search.
+    std::vector<std::pair<int32_t, const CardPtr*>> cardsBySaveID;
+    bool cardsIndexed = false;
     std::map<std::pair<const Card*, bool>, TargetList> targets;
     State* previous = nullptr;
     bool ended = false;
@@ -57,13 +59,6 @@ Search::Search(const Player* player) {
     State& s = *own_;
     s.battle = battle;
     s.modifiers.emplace(*battle);
-    for (const auto& p : battle->players) {
-        if (!p) continue;
-        for (const CardPtr& c : p->cards)
-            if (c) s.cardsBySaveID.emplace_back(c->saveID, c);
-    }
-    std::stable_sort(s.cardsBySaveID.begin(), s.cardsBySaveID.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     s.previous = OpenSearch();
     OpenSearch() = own_.get();
 }
@@ -95,10 +90,19 @@ CardPtr HeldCard(const Player& player, const TargetPtr& target) {
     Search::State* open = OpenSearchFor(player.runData->battle.get());
     if (!open) return target->GetDefenderCard(player.runData);
     if (target->defenderSaveID == -1) return nullptr;
-    const auto& cards = open->cardsBySaveID;
+    auto& cards = open->cardsBySaveID;
+    if (!open->cardsIndexed) {
+        for (const auto& p : open->battle->players) {
+            if (!p) continue;
+            for (const CardPtr& c : p->cards)
+                if (c) cards.emplace_back(c->saveID, &c);
+        }
+        std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        open->cardsIndexed = true;
+    }
     auto it = std::lower_bound(cards.begin(), cards.end(), target->defenderSaveID,
                                [](const auto& entry, int32_t id) { return entry.first < id; });
-    return it != cards.end() && it->first == target->defenderSaveID ? it->second : nullptr;
+    return it != cards.end() && it->first == target->defenderSaveID ? *it->second : nullptr;
 }
 
 std::shared_ptr<Fort> FortOfLane(const Player& player, int laneIndex) {

@@ -36,6 +36,7 @@ std::shared_ptr<Unit> AIBattleAggro::ChooseDefender(Player* player) {
     if (!player) return nullptr;
     Battle* battle = player->GetBattle();
     if (!battle) return nullptr;
+    Search search(*player);
     if (!battle->MustChooseBlocker() && LivingFortCount(*player) != 1) return nullptr;
     return PvEBattle::ChooseDefender(player);
 }
