@@ -1,6 +1,7 @@
 // One decision of each computer strategy on a full board: the main-phase question on a hand
 // it cannot pay for (every step looks at every card and target, nothing is played), the next
-// attack, and the blocker.
+// attack, the blocker and a warcry target. Only the choice is timed: none of them gives the
+// battle a command, so no event is raised or delivered.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "game/battle.h"
 #include "game/dice.h"
 #include "game/fort.h"
+#include "game/interfaces.h"
 #include "game/player.h"
 #include "game/run_data.h"
 #include "game/unit.h"
@@ -110,6 +112,36 @@ void BlockDecision(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(room->ChooseDefender(board.players[1]));
 }
 
+// The same for every strategy: a random pick among the warcry's targets for the computer. The
+// creature is the first catalogue one whose warcry needs a target and has some on this board.
+void WarcryDecision(benchmark::State& state) {
+    auto room = std::make_shared<AIBattleStandard>();
+    FullBoard board(room);
+    board.battle->currentPhase = GamePhase::Main;
+    board.battle->currentStep = GameStep::Main;
+    Player* computer = board.players[1];
+    auto standing = computer->GetBoardUnits().back();
+    standing->cardLocation = CardLocation::DiscardPile;
+    CardPtr warcryCard;
+    for (const CardPtr& c : Card::GetAllCards()) {
+        auto* warcry = dynamic_cast<IWarcry*>(c.get());
+        if (!warcry || !warcry->RequiresWarcryTarget()) continue;
+        CardPtr card = board.Put(computer, Card::GetCardByUniqueID(c->GetClassName()), CardLocation::Board,
+                                 standing->laneIndex, standing->slotIndex);
+        if (!card->Kinds().warcry->GetValidWarcryTargets(true).empty()) {
+            warcryCard = card;
+            break;
+        }
+        card->cardLocation = CardLocation::DiscardPile;
+    }
+    if (!warcryCard) {
+        state.SkipWithError("no catalogue warcry has a target on this board");
+        return;
+    }
+    state.SetLabel(warcryCard->GetClassName());
+    for (auto _ : state) benchmark::DoNotOptimize(room->ChooseWarcryTarget(warcryCard));
+}
+
 BENCHMARK(MainPhaseDecision<AIBattleStandard>);
 BENCHMARK(MainPhaseDecision<AIBattleAggro>);
 BENCHMARK(MainPhaseDecision<AIBattleCaster>);
@@ -120,5 +152,6 @@ BENCHMARK(AttackDecision<AIBattleControl>);
 BENCHMARK(BlockDecision<AIBattleStandard>);
 BENCHMARK(BlockDecision<AIBattleAggro>);
 BENCHMARK(BlockDecision<AIBattleControl>);
+BENCHMARK(WarcryDecision);
 
 }  // namespace
