@@ -26,6 +26,8 @@ namespace ai {
 
 struct Search::State {
     const Battle* battle = nullptr;
+    // The cost, power and hit-point lists the rules keep while an event snapshot is taken:
+    // the same holds here, nothing changes until the search ends.
     std::optional<SnapshotModifierScope> modifiers;
     // (save id, card) of every card of the battle, sorted by id; of equal ids the first in
     // player and list order, the one the run's own lookup finds. Made on the first lookup;
@@ -34,7 +36,6 @@ struct Search::State {
     bool cardsIndexed = false;
     std::map<std::pair<const Card*, bool>, TargetList> targets;
     State* previous = nullptr;
-    bool ended = false;
 };
 
 namespace {
@@ -70,7 +71,6 @@ Search::~Search() {
 void Search::EndOpen() {
     State* open = OpenSearch();
     if (!open) return;
-    open->ended = true;
     open->modifiers.reset();
     open->cardsBySaveID.clear();
     open->targets.clear();

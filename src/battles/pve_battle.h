@@ -85,7 +85,7 @@ public:
     // Ends the open search, joined or not: later questions go to the rules again.
     static void EndOpen();
 
-    struct State;
+    struct State;  // what the search found (pve_battle.cpp)
 
 private:
     std::unique_ptr<State> own_;  // null when this search joined an open one
