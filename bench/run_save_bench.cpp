@@ -1,7 +1,10 @@
 // SaveRun plus the JSON text of a run holding a long battle, and the load back (LoadFromText:
-// parse, plain records, rebuild of every card and event). Reported for battles of 15 and 30
-// rounds: the cost should grow linearly with the log (twice the log, at most 2.2 times the time).
-// Aim: 20 ms or less each for 30 rounds.
+// parse, plain records, rebuild of every card and event). Reported for battles of 30 and 60
+// rounds, so that the cost of twice the log is visible: it should grow linearly (at most 2.2
+// times the time). Aim: 20 ms or less each for 30 rounds.
+//
+// Both sides play 80-card decks (each built-in deck twice) so that a battle in which nobody
+// attacks lasts 60 rounds; the same decks serve both lengths, so only the log differs.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -13,14 +16,34 @@ namespace {
 
 using namespace fb;
 
+std::unique_ptr<RunData> MakeLongRun() {
+    bench::RegisterBenchClasses();
+    engine::RulesRandom().Seed(30);
+    auto run = std::make_unique<RunData>();
+    auto deck = MainRun::GetDefaultDeck("Yellow Mono");
+    const std::vector<std::string> once = deck->cardIDs;
+    deck->cardIDs.insert(deck->cardIDs.end(), once.begin(), once.end());
+    deck->saveID = run->GetNextSaveID();
+    run->decks.push_back(deck);
+    run->currentDeckSaveID = deck->saveID;
+    auto room = std::make_shared<bench::BenchOpponent>();
+    room->attacks = false;
+    room->noMulligan = true;
+    for (int copy = 0; copy < 2; ++copy)
+        for (CardPtr& card : MainRun::GetDefaultDeck("Blue Mono")->GetCardsInDeck())
+            room->enemyCards.push_back(std::move(card));
+    run->EnterNewRoom(room);
+    room->SetupRestOfBattle();
+    return run;
+}
+
 // A battle played to `rounds` rounds; nobody attacks, so it runs long.
 RunData& LongBattle(int rounds) {
     static std::map<int, std::unique_ptr<RunData>> cache;
     auto& slot = cache[rounds];
     if (!slot) {
         engine::LogCapture quiet;
-        slot = bench::MakeBenchRun("Yellow Mono", "Blue Mono", /*attacks=*/false, 30);
-        static_cast<bench::BenchOpponent*>(slot->currentRoom.get())->attacks = false;
+        slot = MakeLongRun();
         while (slot->battle->roundNumber < rounds && bench::HumanDecision(*slot, /*attacks=*/false)) {
         }
     }
@@ -39,7 +62,7 @@ void BM_SaveRun(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(run.battle->gameEvents.size());
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveRun)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRun)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRun(benchmark::State& state) {
     RunData& run = LongBattle(static_cast<int>(state.range(0)));
@@ -49,9 +72,10 @@ void BM_LoadRun(benchmark::State& state) {
         if (!loaded) state.SkipWithError("the run did not load");
         benchmark::DoNotOptimize(loaded);
     }
+    state.counters["rounds"] = run.battle->roundNumber;
     state.counters["events"] = static_cast<double>(run.battle->gameEvents.size());
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LoadRun)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRun)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
