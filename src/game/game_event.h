@@ -79,6 +79,7 @@ public:
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
     virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
+    virtual void ReadFieldsText(JsonTextReader& r) { Fields(r); }
 
     // ---- virtual operations, in slot order (all empty) ----
     virtual void BeforeBroadCast() {}

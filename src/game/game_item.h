@@ -11,6 +11,7 @@
 
 #include "engine/core/json.h"
 #include "game/json_text.h"
+#include "game/json_text_reader.h"
 
 namespace fb {
 
@@ -27,7 +28,8 @@ public:                                                                  \
 public:                                                                                \
     void WriteFields(::fb::json::JsonWriter& w) override { this->Fields(w); }          \
     void WriteFieldsText(::fb::JsonTextWriter& w) override { this->Fields(w); }        \
-    void ReadFields(::fb::json::JsonReader& r) override { this->Fields(r); }
+    void ReadFields(::fb::json::JsonReader& r) override { this->Fields(r); }           \
+    void ReadFieldsText(::fb::JsonTextReader& r) override { this->Fields(r); }
 
 class GameItem {
 public:
@@ -64,6 +66,7 @@ public:
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
     virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
+    virtual void ReadFieldsText(JsonTextReader& r) { Fields(r); }
     json::Json ToJson();
     // Reads the saved fields from JSON text; false (and a log line) when the text is unreadable.
     bool ReadFromString(const std::string& text);

@@ -39,7 +39,7 @@ public:
         } else if constexpr (std::is_integral_v<T>) {
             out += std::to_string(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            out += json::Dump(json::Json(value));
+            json::AppendQuoted(out, value);
         } else if constexpr (json::IsOptional<T>::value || json::IsSharedPtr<T>::value) {
             if (value)
                 Write(out, *value);

@@ -78,10 +78,14 @@ public:
     // Reads that JSON into plain records (LoadRun rebuilds them next). On failure (a member of
     // the wrong type) the run is left unchanged and the status says where.
     json::ReadStatus ReadJson(const json::Json& j);
+    // Appends the JSON text of WriteJson to `out`, written straight from the fields (the same
+    // text as json::Dump(WriteJson()), without the tree; run SaveRun first).
+    void WriteText(std::string& out) const;
     // SaveRun, then the JSON text of the run.
     std::string SaveToText();
-    // ReadJson and LoadRun of a text; null (with a log line and the reason in `error`) when the
-    // text cannot be read or rebuilt.
+    // Reads a text as ReadJson reads its JSON (straight from the text, without a tree), then
+    // LoadRun; null (with a log line and the reason in `error`) when the text cannot be read or
+    // rebuilt.
     static std::unique_ptr<RunData> LoadFromText(const std::string& text, std::string* error = nullptr);
 
     // Every card of player 0 of kind T (any zone, removed ones included), then the current room

@@ -5,10 +5,15 @@
 // GameEvent), each carrying its class name and its own JSON text; loading rebuilds every such
 // object as its real class from those two alone. Decks, players, the battle and the attack
 // target have no subclasses and are read directly.
+//
+// The run's text is written straight from the field visitors into one string and read back
+// straight from the text (no JSON tree), by the same rules as the JSON tree form; both forms
+// give the same text.
 #include <utility>
 
 #include "engine/core/log.h"
 #include "game/dice.h"
+#include "game/json_text_reader.h"
 #include "game/game_events.h"
 #include "game/player.h"
 #include "game/registry.h"
@@ -76,6 +81,96 @@ Json BattleJson(Battle& battle) {
     out["currentStep"] = json::Encode(battle.currentStep);
     out["attackingTarget"] = json::Encode(battle.attackingTarget);
     return out;
+}
+
+
+// ---- writing text (the same text as json::Dump of the JSON above) ----
+
+// An object being written member by member.
+class ObjectText {
+public:
+    explicit ObjectText(std::string& out) : out_(out) {}
+    std::string& Key(const char* name) {
+        out_ += first_ ? '{' : ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        return out_;
+    }
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        JsonTextWriter::Write(Key(name), value);
+    }
+    void Finish() { out_ += first_ ? "{}" : "}"; }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+// Writes `list` as an array, each entry with write(out, entry), null entries as null.
+template <class List, class F>
+void ArrayText(std::string& out, const List& list, F&& write) {
+    out += '[';
+    bool first = true;
+    for (const auto& entry : list) {
+        if (!first) out += ',';
+        first = false;
+        if (entry)
+            write(out, *entry);
+        else
+            out += "null";
+    }
+    out += ']';
+}
+
+template <class F>
+void PlainText(std::string& out, F&& fields) {
+    JsonTextWriter w(out);
+    fields(w);
+    w.Finish();
+}
+
+void PlayerText(std::string& out, Player& player) {
+    ObjectText o(out);
+    o("playerIndex", player.playerIndex);
+    o("maxMana", player.maxMana);
+    ArrayText(o.Key("cards"), player.cards,
+              [](std::string& s, Card& card) { PlainText(s, [&](JsonTextWriter& w) { card.Card::Fields(w); }); });
+    o("currentMana", player.currentMana);
+    o("isAIControlled", player.isAIControlled);
+    o("startingHandSize", player.startingHandSize);
+    o.Finish();
+}
+
+void BattleText(std::string& out, Battle& battle) {
+    ObjectText o(out);
+    o("maxPlayerHandSize", battle.maxPlayerHandSize);
+    ArrayText(o.Key("gameEvents"), battle.gameEvents, [](std::string& s, GameEvent& event) {
+        PlainText(s, [&](JsonTextWriter& w) { event.GameEvent::Fields(w); });
+    });
+    o("roundNumber", battle.roundNumber);
+    o("startingPlayerIndex", battle.startingPlayerIndex);
+    o("currentPlayerIndex", battle.currentPlayerIndex);
+    ArrayText(o.Key("players"), battle.players, PlayerText);
+    o("currentPhase", battle.currentPhase);
+    o("currentStep", battle.currentStep);
+    o("attackingTarget", battle.attackingTarget);
+    o.Finish();
+}
+
+// About the length of the run's text, so that it is written into one allocation.
+size_t TextSizeHint(const RunData& run) {
+    size_t size = 4096;
+    if (!run.battle) return size;
+    for (const GameEventPtr& event : run.battle->gameEvents)
+        if (event) size += 2 * (event->gameEventDataString ? event->gameEventDataString->size() : 0) + 256;
+    for (const auto& player : run.battle->players)
+        if (player)
+            for (const CardPtr& card : player->cards)
+                if (card) size += card->cardDataString.size() * 5 / 4 + 512;
+    return size;
 }
 
 // ---- reading (plain records) ----
@@ -147,6 +242,134 @@ std::shared_ptr<Battle> ReadBattle(const Json& j, const std::string& path, ReadS
     r("attackingTarget", battle->attackingTarget);
     if (!battle->attackingTarget) battle->attackingTarget = std::make_shared<Target>();
     return battle;
+}
+
+// ---- reading text (plain records, by the same rules as the JSON above) ----
+
+// Reads member `name` with read(scanner, path) when it is present and not null.
+template <class F>
+void MemberText(JsonTextReader& r, const char* name, F&& read) {
+    r.Member(name, [&](JsonScanner& s, const JsonTextPath& at) {
+        if (!s.TakeNull()) read(s, at);
+    });
+}
+
+// Reads an array of records into `out` (replacing it); readOne(scanner, path) reads one object.
+template <class T, class F>
+void ReadArrayText(JsonScanner& s, const JsonTextPath& path, std::vector<T>& out, F&& readOne) {
+    out.clear();
+    JsonTextReader::ReadArray(s, path, [&](JsonScanner& es, const JsonTextPath& at) {
+        T record = readOne(es, at);
+        if (es.Ok()) out.push_back(std::move(record));
+    });
+}
+
+// Reads a plain event record: its class name and its text are kept, its lists only checked
+// (LoadRun rebuilds the event from its text, which holds them too).
+class PlainEventReader {
+public:
+    static constexpr bool kReading = true;
+    explicit PlainEventReader(JsonTextReader& r) : r_(r) {}
+    template <class T>
+    void operator()(const char* name, T& value) {
+        if constexpr (json::IsVector<T>::value) {
+            r_.Member(name, [](JsonScanner& s, const JsonTextPath& at) {
+                thread_local T scratch;
+                DecodeText(s, scratch, at);
+            });
+        } else {
+            r_(name, value);
+        }
+    }
+
+private:
+    JsonTextReader& r_;
+};
+
+std::shared_ptr<Player> ReadPlayerText(JsonScanner& s, const JsonTextPath& path) {
+    auto player = std::make_shared<Player>();
+    JsonTextReader::ReadObject(s, path, [&](JsonTextReader& r) {
+        r("playerIndex", player->playerIndex);
+        r("maxMana", player->maxMana);
+        MemberText(r, "cards", [&](JsonScanner& a, const JsonTextPath& at) {
+            ReadArrayText(a, at, player->cards, [](JsonScanner& c, const JsonTextPath& cat) {
+                auto card = std::make_shared<Card>();
+                JsonTextReader::ReadObject(c, cat, [&](JsonTextReader& cr) { card->Card::Fields(cr); });
+                return CardPtr(card);
+            });
+        });
+        r("currentMana", player->currentMana);
+        r("isAIControlled", player->isAIControlled);
+        r("startingHandSize", player->startingHandSize);
+    });
+    return player;
+}
+
+std::shared_ptr<Battle> ReadBattleText(JsonScanner& s, const JsonTextPath& path) {
+    auto battle = std::make_shared<Battle>();
+    JsonTextReader::ReadObject(s, path, [&](JsonTextReader& r) {
+        r("maxPlayerHandSize", battle->maxPlayerHandSize);
+        MemberText(r, "gameEvents", [&](JsonScanner& a, const JsonTextPath& at) {
+            ReadArrayText(a, at, battle->gameEvents, [](JsonScanner& e, const JsonTextPath& eat) {
+                auto event = std::make_shared<GameEvent>();
+                JsonTextReader::ReadObject(e, eat, [&](JsonTextReader& er) {
+                    PlainEventReader plain(er);
+                    event->GameEvent::Fields(plain);
+                });
+                return event;
+            });
+        });
+        r("roundNumber", battle->roundNumber);
+        r("startingPlayerIndex", battle->startingPlayerIndex);
+        r("currentPlayerIndex", battle->currentPlayerIndex);
+        MemberText(r, "players", [&](JsonScanner& a, const JsonTextPath& at) {
+            ReadArrayText(a, at, battle->players, ReadPlayerText);
+        });
+        r("currentPhase", battle->currentPhase);
+        r("currentStep", battle->currentStep);
+        r("attackingTarget", battle->attackingTarget);
+    });
+    if (!battle->attackingTarget) battle->attackingTarget = std::make_shared<Target>();
+    return battle;
+}
+
+// Reads the run's text into plain records in `read` (a fresh run).
+bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& notJson) {
+    return ReadJsonObjectText(text, st, notJson, [&](JsonTextReader& r) {
+        MemberText(r, "currentRoom", [&](JsonScanner& s, const JsonTextPath& at) {
+            auto plain = std::make_shared<Room>();
+            if (JsonTextReader::ReadObject(s, at, [&](JsonTextReader& rr) { plain->GameItem::Fields(rr); }))
+                read.currentRoom = plain;
+        });
+        r("saveFormat", read.saveFormat);
+        r("roomsVisited", read.roomsVisited);
+        r("inRun", read.inRun);
+        MemberText(r, "battle", [&](JsonScanner& s, const JsonTextPath& at) { read.battle = ReadBattleText(s, at); });
+        r("nextSaveID", read.nextSaveID);
+        r("isCompleted", read.isCompleted);
+        r("bgIndex", read.bgIndex);
+        MemberText(r, "decks", [&](JsonScanner& a, const JsonTextPath& at) {
+            ReadArrayText(a, at, read.decks, [](JsonScanner& d, const JsonTextPath& dat) {
+                auto deck = std::make_shared<Deck>();
+                JsonTextReader::ReadObject(d, dat, [&](JsonTextReader& dr) { deck->Fields(dr); });
+                return deck;
+            });
+        });
+        r("currentDeckSaveID", read.currentDeckSaveID);
+        r("battlesCompleted", read.battlesCompleted);
+        r("isPvE", read.isPvE);
+    });
+}
+
+// Reads an object's saved fields from its own text with readFields(reader); false (and a log
+// line naming `className`) when the text is unreadable.
+template <class F>
+bool ReadOwnText(const std::string& className, const std::string& text, F&& readFields) {
+    ReadStatus st;
+    bool notJson = false;
+    if (ReadJsonObjectText(text, st, notJson, readFields)) return true;
+    engine::LogWarning(className + (notJson ? ": unreadable saved data (" + st.error + ")" : ": bad saved data: " + st.error));
+    return false;
 }
 
 }  // namespace
@@ -252,7 +475,8 @@ bool RunData::LoadRun(std::string* error) {
     if (currentRoom && !currentRoom->className.empty()) {
         room = Room::Create(currentRoom->className);
         if (!room) return fail("unknown room class \"" + currentRoom->className + "\"");
-        if (!room->ReadFromString(currentRoom->cardDataString))
+        if (!ReadOwnText(currentRoom->className, currentRoom->cardDataString,
+                         [&](JsonTextReader& r) { room->ReadFieldsText(r); }))
             return fail("unreadable data of room " + currentRoom->className);
         room->cardDataString = currentRoom->cardDataString;
     }
@@ -268,7 +492,8 @@ bool RunData::LoadRun(std::string* error) {
                 if (!record) return fail("a card record is missing");
                 CardPtr card = Registry::Cards().Create(record->className);
                 if (!card) return fail("unknown card class \"" + record->className + "\"");
-                if (!card->ReadFromString(record->cardDataString))
+                if (!ReadOwnText(record->className, record->cardDataString,
+                                 [&](JsonTextReader& r) { card->ReadFieldsText(r); }))
                     return fail("unreadable data of card " + record->className);
                 card->cardDataString = record->cardDataString;
                 rebuilt.push_back(std::move(card));
@@ -280,14 +505,17 @@ bool RunData::LoadRun(std::string* error) {
             if (!record || !record->gameEventClassName) return fail("an event record without a class name");
             GameEventPtr event = GameEvent::Create(*record->gameEventClassName);
             if (!event) return fail("unknown event class \"" + *record->gameEventClassName + "\"");
-            if (!record->gameEventDataString || !event->ReadFromString(*record->gameEventDataString))
+            if (!record->gameEventDataString ||
+                !ReadOwnText(*record->gameEventClassName, *record->gameEventDataString,
+                             [&](JsonTextReader& r) { event->ReadFieldsText(r); }))
                 return fail("unreadable data of event " + *record->gameEventClassName);
-            event->gameEventDataString = record->gameEventDataString;
             events.push_back(std::move(event));
         }
     }
 
-    // Nothing can fail from here on.
+    // Nothing can fail from here on. The events take their texts from the records they replace.
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i]->gameEventDataString = std::move(battle->gameEvents[i]->gameEventDataString);
     currentRoom = room;
     if (currentRoom) currentRoom->runData = this;
     if (!battle) return true;
@@ -321,23 +549,44 @@ void RunData::LoadBattleStructure(std::vector<GameEventPtr> rebuiltEvents) {
     }
 }
 
+void RunData::WriteText(std::string& out) const {
+    ObjectText o(out);
+    if (currentRoom)
+        PlainText(o.Key("currentRoom"), [&](JsonTextWriter& w) { currentRoom->GameItem::Fields(w); });
+    else
+        o.Key("currentRoom") += "null";
+    o("saveFormat", saveFormat);
+    o("roomsVisited", roomsVisited);
+    o("inRun", inRun);
+    if (battle)
+        BattleText(o.Key("battle"), *battle);
+    else
+        o.Key("battle") += "null";
+    o("nextSaveID", nextSaveID);
+    o("isCompleted", isCompleted);
+    o("bgIndex", bgIndex);
+    o("decks", decks);
+    o("currentDeckSaveID", currentDeckSaveID);
+    o("battlesCompleted", battlesCompleted);
+    o("isPvE", isPvE);
+    o.Finish();
+}
+
 std::string RunData::SaveToText() {
     SaveRun();
-    return json::Dump(WriteJson());
+    std::string out;
+    out.reserve(TextSizeHint(*this));
+    WriteText(out);
+    return out;
 }
 
 std::unique_ptr<RunData> RunData::LoadFromText(const std::string& text, std::string* error) {
-    std::string parseError;
-    auto parsed = json::Parse(text, &parseError);
-    if (!parsed) {
-        engine::LogWarning("LoadFromText: the saved run is not JSON (" + parseError + ")");
-        if (error) *error = parseError;
-        return nullptr;
-    }
     auto run = std::make_unique<RunData>();
-    ReadStatus st = run->ReadJson(*parsed);
-    if (!st.ok) {
-        engine::LogWarning("LoadFromText: bad saved run: " + st.error);
+    ReadStatus st;
+    bool notJson = false;
+    if (!ReadRunText(text, *run, st, notJson)) {
+        engine::LogWarning(std::string("LoadFromText: ") + (notJson ? "the saved run is not JSON (" + st.error + ")"
+                                                                    : "bad saved run: " + st.error));
         if (error) *error = st.error;
         return nullptr;
     }

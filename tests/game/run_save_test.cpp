@@ -103,6 +103,7 @@ TEST(RunSave, SaveLoadSaveGivesTheSameTextInEveryPausedStep) {
         Game game = p.reach();
         ASSERT_EQ(game.battle().currentStep, p.step);
         const std::string first = game.run->SaveToText();
+        EXPECT_EQ(first, json::Dump(game.run->WriteJson())) << "the text written straight equals the tree's";
         std::string error;
         auto loaded = RunData::LoadFromText(first, &error);
         ASSERT_TRUE(loaded) << error;
@@ -458,6 +459,53 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
     EXPECT_EQ(run.battlesCompleted, 9);
     EXPECT_FALSE(run.battle);
     EXPECT_EQ(RunData::LoadFromText("{not json"), nullptr);
+
+    // Read straight from the text: a wrong type anywhere fails the load with its path, even in
+    // the lists of a plain event record, which the rebuilt event takes from its own text.
+    struct TextCase {
+        const char* name;
+        std::function<void(Json&)> damage;
+        const char* reason;
+    };
+    const TextCase textCases[] = {
+        {"a run member", [](Json& t) { t["battle"]["roundNumber"] = "seven"; }, "battle.roundNumber"},
+        {"a list of a plain event", [](Json& t) { t["battle"]["gameEvents"][1]["saveIDs"] = Json::array({1, "x"}); },
+         "battle.gameEvents[1].saveIDs[1]: expected a number"},
+        {"a card record", [](Json& t) { t["battle"]["players"][1]["cards"][0]["cardLocation"] = 1.5; },
+         "battle.players[1].cards[0].cardLocation: expected a whole number"},
+        {"a deck", [](Json& t) { t["decks"][0]["cardIDs"] = 3; }, "decks[0].cardIDs: expected an array"},
+        {"an event's own text",
+         [](Json& t) {
+             Json& record = t["battle"]["gameEvents"][2];
+             auto text = *json::Parse(record["gameEventDataString"].get<std::string>());
+             text["roundNumber"] = "x";
+             record["gameEventDataString"] = json::Dump(text);
+         },
+         "unreadable data of event"},
+    };
+    for (const TextCase& c : textCases) {
+        SCOPED_TRACE(c.name);
+        Game damaged = MakeGame();
+        damaged.run->SaveRun();
+        Json t = damaged.run->WriteJson();
+        c.damage(t);
+        const std::string text = json::Dump(t);
+        engine::LogCapture log;
+        std::string error;
+        EXPECT_EQ(RunData::LoadFromText(text, &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(log.Contains(c.reason));
+    }
+
+    // One bad escape deep inside an event's text makes the whole text unreadable.
+    Game whole = MakeGame();
+    std::string text = whole.run->SaveToText();
+    const size_t at = text.find(R"(\"saveIDs\")");
+    ASSERT_NE(at, std::string::npos);
+    text[at + 1] = 'q';
+    engine::LogCapture log;
+    EXPECT_EQ(RunData::LoadFromText(text), nullptr);
+    EXPECT_TRUE(log.Contains("not JSON"));
 }
 
 // Stand-ins named like the catalogue classes the migration of an older format looks for.

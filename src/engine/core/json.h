@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -227,5 +228,8 @@ std::optional<Json> Parse(const std::string& text, std::string* error = nullptr)
 
 // Compact text of a JSON value (the saved form).
 std::string Dump(const Json& j);
+
+// Appends the JSON text of a string, quoted and escaped exactly as Dump writes it.
+void AppendQuoted(std::string& out, std::string_view text);
 
 }  // namespace fb::json
