@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace fb {
 
@@ -164,6 +165,18 @@ bool JsonScanner::ScanString(std::string* out) {
     ++p_;
     for (;;) {
         const char* run = p_;
+        // Eight plain bytes at a time while no quote, backslash, control or non-ASCII byte shows.
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        while (end_ - p_ >= 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, p_, 8);
+            const uint64_t quote = w ^ (kOnes * '"');
+            const uint64_t backslash = w ^ (kOnes * '\\');
+            const uint64_t special = ((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes) | w) & kHighs;
+            if (special) break;
+            p_ += 8;
+        }
         while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
         if constexpr (kStore) out->append(run, static_cast<size_t>(p_ - run));
         if (p_ == end_) {

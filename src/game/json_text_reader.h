@@ -58,16 +58,16 @@ public:
     }
     const char* Position() const { return p_; }
 
-    void SkipSpace() {
+    [[gnu::always_inline]] void SkipSpace() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
     // The next character after white space, or '\0' at the end of the text.
-    char Peek() {
+    [[gnu::always_inline]] char Peek() {
         SkipSpace();
         return p_ < end_ ? *p_ : '\0';
     }
     // Takes `c` when it comes next (after white space).
-    bool Consume(char c) {
+    [[gnu::always_inline]] bool Consume(char c) {
         if (Peek() != c) return false;
         ++p_;
         return true;
@@ -81,6 +81,28 @@ public:
     // into `buffer`; then the colon.
     bool ReadKey(std::string_view& key, std::string& buffer);
     bool ReadNumber(JsonTextNumber& out);
+    // At an entry of a list, read fast: an integer of at most nine digits directly followed by
+    // the comma or the closing bracket, both taken (`last` tells which). False (nothing taken)
+    // for anything else.
+    [[gnu::always_inline]] bool ReadListInteger(int32_t& out, bool& last) {
+        const char* q = p_;
+        const bool negative = q < end_ && *q == '-';
+        if (negative) ++q;
+        const char* digits = q;
+        uint32_t m = 0;
+        while (q < end_ && static_cast<unsigned>(*q - '0') < 10 && q - digits < 9)
+            m = m * 10 + static_cast<uint32_t>(*q++ - '0');
+        if (q == digits || q == end_ || (q - digits > 1 && *digits == '0')) return false;
+        if (*q == ',')
+            last = false;
+        else if (*q == ']')
+            last = true;
+        else
+            return false;
+        out = negative ? -static_cast<int32_t>(m) : static_cast<int32_t>(m);
+        p_ = q + 1;
+        return true;
+    }
     // The usual number, read fast: an integer of at most 18 digits. False (and nothing taken)
     // for anything else, which ReadNumber then reads.
     [[gnu::always_inline]] bool ReadShortInteger(int64_t& out) {
@@ -345,24 +367,22 @@ void DecodeText(JsonScanner& s, T& value, const JsonTextPath& path) {
             if (!s.Consume('[')) return s.WrongType(path, "expected an array");
             if (!s.Consume(']')) {
                 for (size_t i = 0;; ++i) {
-                    s.SkipSpace();
-                    bool read = false;
                     if constexpr (!std::is_same_v<E, bool>) {
-                        int64_t v = 0;
-                        if (s.ReadShortInteger(v)) {
+                        int32_t v = 0;
+                        bool last = false;
+                        if (s.ReadListInteger(v, last)) {
                             if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
                                 v > static_cast<int64_t>(std::numeric_limits<I>::max()))
                                 return s.Status().Fail(JsonTextPath{&path, nullptr, i}.ToString(), "number out of range");
                             buffer.push_back(static_cast<E>(static_cast<I>(v)));
-                            read = true;
+                            if (last) break;
+                            continue;
                         }
                     }
-                    if (!read) {
-                        E e{};
-                        DecodeText(s, e, JsonTextPath{&path, nullptr, i});
-                        if (!s.Ok()) return;
-                        buffer.push_back(e);
-                    }
+                    E e{};
+                    DecodeText(s, e, JsonTextPath{&path, nullptr, i});
+                    if (!s.Ok()) return;
+                    buffer.push_back(e);
                     if (s.Consume(',')) continue;
                     if (s.Consume(']')) break;
                     return s.SyntaxError("expected ',' or ']'");

@@ -33,6 +33,7 @@ struct Record {
     int8_t small = 0;
     std::vector<int> ids;
     std::vector<bool> flags;
+    std::vector<int8_t> bytes;
     std::shared_ptr<Inner> target;
     std::vector<Inner> lanes;
     template <class V>
@@ -46,6 +47,7 @@ struct Record {
         v("small", small);
         v("ids", ids);
         v("flags", flags);
+        v("bytes", bytes);
         v("target", target);
         v("lanes", lanes);
     }
@@ -122,7 +124,7 @@ TEST(JsonText, ReadsWhatTheTreeReadsAndGivesTheSameObject) {
         R"({"text":"\u00e9\ud83d\ude00\/\"\\\n\t","className":"é€😀"})",
         "{}",
         R"({"ids":[],"flags":[],"lanes":[{"zones":[]}],"offset":-1.5E-2})",
-        R"({"ids":[2147483647,-2147483648,0],"saveID":2147483647,"small":127})",
+        R"({"ids":[2147483647,-2147483648,0],"saveID":2147483647,"small":127,"bytes":[-128,0,127]})",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -151,6 +153,7 @@ TEST(JsonText, RefusesWhatTheTreeRefusesWithTheSameMessage) {
         R"({"ids":[2.5]})",
         R"({"ids":[true]})",
         R"({"flags":[1]})",
+        R"({"bytes":[1,200]})",
         R"({"target":3})",
         R"({"target":{"lane":true}})",
         R"({"target":{"zones":[0,"x"]}})",
@@ -178,6 +181,8 @@ TEST(JsonText, RefusesWhatTheTreeRefusesWithTheSameMessage) {
         R"({"tapped":tru})",
         R"({"ids":[1 2]})",
         R"({"ids":[1,]})",
+        R"({"ids":[01]})",
+        R"({"ids":[1,-]})",
         R"({"offset":1e})",
         R"({"offset":-})",
         R"({"offset":.5})",
