@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "battles/campaign_battles.h"
 #include "battles/draft_battles.h"
@@ -83,6 +84,15 @@ std::vector<std::string> RandomDeckIDs() {
     return out;
 }
 
+void AddToDigest(uint64_t& digest, std::string_view text) {
+    for (const unsigned char c : text) {
+        digest ^= c;
+        digest *= 1099511628211ull;
+    }
+    digest ^= 0xff;  // ends the text, so that "ab"+"c" and "a"+"bc" differ
+    digest *= 1099511628211ull;
+}
+
 bool Ended(const Battle& battle, int* winner = nullptr) {
     for (const auto& e : battle.gameEvents)
         if (auto* end = dynamic_cast<GameEventGameEnded*>(e.get())) {
@@ -158,6 +168,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             options.checkSave = first;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--digest") {
+            options.digest = true;
         } else {
             error = "unknown argument " + arg;
             return false;
@@ -439,6 +451,14 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
         if (Ended(*run->battle, &winner) && (winner == 0 || winner == 1)) ++summary.wins[winner];
         summary.rounds += run->battle->roundNumber;
         summary.events += static_cast<long long>(run->battle->gameEvents.size());
+        if (options.digest) {
+            AddToDigest(summary.eventDigest, roomName);
+            AddToDigest(summary.eventDigest, std::to_string(seed));
+            for (const GameEventPtr& e : run->battle->gameEvents) {
+                AddToDigest(summary.eventDigest, e ? e->GetClassName() : "null");
+                AddToDigest(summary.eventDigest, e && e->gameEventDataString ? *e->gameEventDataString : "null");
+            }
+        }
     }
     for (const std::string& line : log.Lines()) {
         if (line.rfind("error: ", 0) == 0) violation("developer log: " + line);
@@ -454,6 +474,7 @@ Summary Run(const Options& options) {
         for (int seed = options.firstSeed; seed <= options.lastSeed; ++seed) PlayBattle(options, room, seed, summary);
     }
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    summary.digestShown = options.digest;
     return summary;
 }
 
@@ -471,6 +492,12 @@ double PerSecond(const Summary& s) { return s.seconds > 0 ? s.battles / s.second
 
 }  // namespace
 
+std::string DigestText(const Summary& s) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(s.eventDigest));
+    return text;
+}
+
 std::string SummaryText(const Summary& s) {
     std::ostringstream out;
     out << "battles: " << s.battles << "\n";
@@ -478,6 +505,7 @@ std::string SummaryText(const Summary& s) {
     out << "average rounds: " << Average(s.rounds, s.battles) << ", average events: " << Average(s.events, s.battles)
         << "\n";
     out << "battles per second: " << PerSecond(s) << "\n";
+    if (s.digestShown) out << "event digest: " << DigestText(s) << "\n";
     const auto never = NeverPlayed(s);
     out << "catalogue cards never played (" << never.size() << "):";
     for (const auto& id : never) out << " " << id;
@@ -502,6 +530,7 @@ std::string SummaryJson(const Summary& s) {
     j["avgRounds"] = Average(s.rounds, s.battles);
     j["avgEvents"] = Average(s.events, s.battles);
     j["battlesPerSecond"] = PerSecond(s);
+    if (s.digestShown) j["eventDigest"] = DigestText(s);
     j["neverPlayed"] = NeverPlayed(s);
     json::Json violations = json::Json::array();
     for (const auto& v : s.violations) violations.push_back({{"room", v.room}, {"seed", v.seed}, {"what", v.what}});

@@ -24,6 +24,9 @@ struct Options {
     bool randomDecks = false;
     int checkSave = 0;  // 0: never
     bool json = false;
+    // Adds a fingerprint of every event text of every battle to the summary (to show that a
+    // change to the rules' speed changed no result).
+    bool digest = false;
     // Bounds of one battle.
     int maxRounds = 100;
     int maxEventsPerCall = 50000;
@@ -42,6 +45,8 @@ struct Summary {
     long long rounds = 0;
     long long events = 0;
     double seconds = 0;
+    uint64_t eventDigest = 14695981039346656037ull;  // FNV-1a over room, seed and event texts
+    bool digestShown = false;
     std::set<std::string> played;  // catalogue ids played from a hand
     std::vector<Violation> violations;
     std::map<std::string, int> warnings;  // distinct developer-log warnings and their counts

@@ -1,5 +1,5 @@
 // battle-sim --rooms all|Battle06,DraftBattle1,... --p0 standard|aggro|caster|control --seeds 1-200
-//            [--random-decks] [--check-save N] [--json]
+//            [--random-decks] [--check-save N] [--json] [--digest]
 // Exits 1 when any invariant was broken, 2 on a bad command line.
 #include <cstdio>
 #include <string>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (!fb::sim::ParseArguments(argc, argv, options, error)) {
         std::fprintf(stderr,
                      "battle-sim: %s\nusage: battle-sim --rooms all|Battle06,DraftBattle1,... "
-                     "--p0 standard|aggro|caster|control --seeds 1-200 [--random-decks] [--check-save N] [--json]\n",
+                     "--p0 standard|aggro|caster|control --seeds 1-200 [--random-decks] [--check-save N] [--json] [--digest]\n",
                      error.c_str());
         return 2;
     }
