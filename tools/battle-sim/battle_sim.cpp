@@ -74,6 +74,15 @@ std::vector<std::string> Split(const std::string& text) {
     return out;
 }
 
+// The first built-in deck (built once: the table is fixed while the program runs).
+const Deck* FirstDefaultDeck() {
+    static const std::shared_ptr<Deck> first = [] {
+        auto decks = MainRun::GetDefaultDecks();
+        return decks.empty() ? nullptr : decks.front();
+    }();
+    return first.get();
+}
+
 // Forty random catalogue ids.
 std::vector<std::string> RandomDeckIDs() {
     const auto& ids = CatalogueIDs();
@@ -91,15 +100,6 @@ void AddToDigest(uint64_t& digest, std::string_view text) {
     }
     digest ^= 0xff;  // ends the text, so that "ab"+"c" and "a"+"bc" differ
     digest *= 1099511628211ull;
-}
-
-bool Ended(const Battle& battle, int* winner = nullptr) {
-    for (const auto& e : battle.gameEvents)
-        if (auto* end = dynamic_cast<GameEventGameEnded*>(e.get())) {
-            if (winner) *winner = end->winningPlayerIndex;
-            return true;
-        }
-    return false;
 }
 
 // The creature whose warcry target the battle waits for (the last step event naming one).
@@ -187,60 +187,111 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     return true;
 }
 
-std::vector<std::string> CheckInvariants(const RunData& run) {
+int GameEndCounter::Count(const Battle& battle, int* winner) {
+    const auto& log = battle.gameEvents;
+    const void* first = log.empty() ? nullptr : log.front().get();
+    if (&battle != battle_ || log.size() < scanned_ || first != firstEvent_) {
+        Reset();
+        battle_ = &battle;
+        firstEvent_ = first;
+    }
+    for (; scanned_ < log.size(); ++scanned_)
+        if (auto* end = dynamic_cast<const GameEventGameEnded*>(log[scanned_].get())) {
+            if (ends_++ == 0) winner_ = end->winningPlayerIndex;
+        }
+    if (winner) *winner = winner_;
+    return ends_;
+}
+
+std::vector<std::string> CheckInvariants(const RunData& run, GameEndCounter* ends) {
     std::vector<std::string> out;
     const Battle* battle = run.battle.get();
     if (!battle) return {"the run has no battle"};
     if (battle->players.size() != 2 || !battle->players[0] || !battle->players[1]) return {"the battle has not two players"};
 
-    std::set<const Card*> seen;
-    std::set<int> ids;
+    // Save ids seen so far, by id (ids are small: the run counts them up from 1); the few cards
+    // without a usable id are compared one by one.
+    std::vector<const Card*> byID;
+    std::vector<const Card*> withoutID;
+    constexpr int32_t kMaxIndexedID = 1 << 20;
+    std::set<int32_t> largeIDs;
     for (const auto& player : battle->players) {
         const std::string who = "player " + std::to_string(player->playerIndex) + ": ";
         if (player->currentMana < 0 || player->currentMana > 10)
             out.push_back(who + "mana " + std::to_string(player->currentMana));
         if (player->maxMana < 0 || player->maxMana > 10)
             out.push_back(who + "maximum mana " + std::to_string(player->maxMana));
-        std::set<std::pair<int, int>> slots;
-        std::set<int> trapLanes, shieldLanes, carriers;
+        bool slotTaken[3][2] = {};
+        bool trapTaken[3] = {};
+        bool shieldTaken[3] = {};
+        std::vector<int32_t> carriers;
         for (const CardPtr& card : player->cards) {
             if (!card) {
                 out.push_back(who + "a null card in the list");
                 continue;
             }
-            const std::string name = card->GetClassName() + " " + std::to_string(card->saveID);
-            if (!seen.insert(card.get()).second) out.push_back(who + name + " is in a card list twice");
-            if (card->saveID <= 0 || !ids.insert(card->saveID).second) out.push_back(who + name + ": save id not unique");
-            if (card->player != player.get()) out.push_back(who + name + ": owner link is wrong");
+            auto name = [&] { return card->GetClassName() + " " + std::to_string(card->saveID); };
+            const int32_t id = card->saveID;
+            bool twice = false;
+            bool idTaken = false;
+            if (id <= 0 || id > kMaxIndexedID) {
+                twice = std::find(withoutID.begin(), withoutID.end(), card.get()) != withoutID.end();
+                if (!twice) withoutID.push_back(card.get());
+                idTaken = id <= 0 || !largeIDs.insert(id).second;
+            } else {
+                if (byID.size() <= static_cast<size_t>(id)) byID.resize(static_cast<size_t>(id) + 64, nullptr);
+                const Card*& holder = byID[static_cast<size_t>(id)];
+                idTaken = holder != nullptr;
+                if (holder == card.get()) {
+                    twice = true;
+                } else if (holder) {
+                    // Another card has this id; the same card may still be listed twice.
+                    twice = std::find(withoutID.begin(), withoutID.end(), card.get()) != withoutID.end();
+                    if (!twice) withoutID.push_back(card.get());
+                } else {
+                    holder = card.get();
+                }
+            }
+            if (twice) out.push_back(who + name() + " is in a card list twice");
+            if (idTaken) out.push_back(who + name() + ": save id not unique");
+            if (card->player != player.get()) out.push_back(who + name() + ": owner link is wrong");
+            const CardKinds& kinds = card->Kinds();
+            const int lane = card->laneIndex;
+            const bool inLanes = lane >= 0 && lane <= 2;
             switch (card->cardLocation) {
-                case CardLocation::Board:
-                    if (!dynamic_cast<Unit*>(card.get())) out.push_back(who + name + " on the board is not a creature");
-                    if (card->laneIndex < 0 || card->laneIndex > 2 || card->slotIndex < 0 || card->slotIndex > 1)
-                        out.push_back(who + name + " stands outside the board");
-                    if (!slots.insert({card->laneIndex, card->slotIndex}).second)
-                        out.push_back(who + "two creatures on lane " + std::to_string(card->laneIndex) + " slot " +
+                case CardLocation::Board: {
+                    if (!kinds.unit) out.push_back(who + name() + " on the board is not a creature");
+                    const bool onBoard = inLanes && card->slotIndex >= 0 && card->slotIndex <= 1;
+                    if (!onBoard) {
+                        out.push_back(who + name() + " stands outside the board");
+                    } else if (std::exchange(slotTaken[lane][card->slotIndex], true)) {
+                        out.push_back(who + "two creatures on lane " + std::to_string(lane) + " slot " +
                                       std::to_string(card->slotIndex));
+                    }
                     break;
+                }
                 case CardLocation::Traps:
-                    if (card->laneIndex < 0 || card->laneIndex > 2) out.push_back(who + name + ": trap outside the lanes");
-                    if (!trapLanes.insert(card->laneIndex).second)
-                        out.push_back(who + "two traps in lane " + std::to_string(card->laneIndex));
+                    if (!inLanes) out.push_back(who + name() + ": trap outside the lanes");
+                    else if (std::exchange(trapTaken[lane], true))
+                        out.push_back(who + "two traps in lane " + std::to_string(lane));
                     break;
                 case CardLocation::Shield:
-                    if (!dynamic_cast<Dice*>(card.get())) out.push_back(who + name + " is a shield but no die");
-                    if (card->laneIndex < 0 || card->laneIndex > 2) out.push_back(who + name + ": shield outside the lanes");
-                    if (!shieldLanes.insert(card->laneIndex).second)
-                        out.push_back(who + "two shields in lane " + std::to_string(card->laneIndex));
+                    if (!kinds.dice) out.push_back(who + name() + " is a shield but no die");
+                    if (!inLanes) out.push_back(who + name() + ": shield outside the lanes");
+                    else if (std::exchange(shieldTaken[lane], true))
+                        out.push_back(who + "two shields in lane " + std::to_string(lane));
                     break;
                 case CardLocation::Augments: {
-                    auto* die = dynamic_cast<Dice*>(card.get());
+                    Dice* die = kinds.dice;
                     if (!die) break;  // effects and other attached cards
                     CardPtr unit = run.GetCardBySaveID(die->augmentedUnitSaveID);
-                    if (!unit || !dynamic_cast<Unit*>(unit.get()) || unit->cardLocation != CardLocation::Board ||
+                    if (!unit || !unit->Kinds().unit || unit->cardLocation != CardLocation::Board ||
                         unit->player != player.get())
-                        out.push_back(who + name + " lies on no creature of its owner on the board");
-                    if (!carriers.insert(die->augmentedUnitSaveID).second)
+                        out.push_back(who + name() + " lies on no creature of its owner on the board");
+                    if (std::find(carriers.begin(), carriers.end(), die->augmentedUnitSaveID) != carriers.end())
                         out.push_back(who + "two dice on creature " + std::to_string(die->augmentedUnitSaveID));
+                    else
+                        carriers.push_back(die->augmentedUnitSaveID);
                     break;
                 }
                 default:
@@ -248,10 +299,9 @@ std::vector<std::string> CheckInvariants(const RunData& run) {
             }
         }
     }
-    int ends = 0;
-    for (const auto& e : battle->gameEvents)
-        if (dynamic_cast<GameEventGameEnded*>(e.get())) ++ends;
-    if (ends > 1) out.push_back(std::to_string(ends) + " game ends");
+    GameEndCounter once;
+    const int endCount = (ends ? *ends : once).Count(*battle);
+    if (endCount > 1) out.push_back(std::to_string(endCount) + " game ends");
     return out;
 }
 
@@ -268,8 +318,10 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     auto deck = std::make_shared<Deck>();
     if (options.randomDecks) {
         deck->cardIDs = RandomDeckIDs();
-    } else if (auto first = MainRun::GetDefaultDecks(); !first.empty()) {
-        deck = first.front();
+    } else if (const Deck* first = FirstDefaultDeck()) {
+        deck->collectionName = first->collectionName;
+        deck->cardIDs = first->cardIDs;
+        deck->deckType = first->deckType;
     }
     deck->saveID = run->GetNextSaveID();
     run->decks.push_back(deck);
@@ -302,6 +354,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     int lastRound = -1, lastPlayer = -1;
     size_t eventsBefore = 0;
     bool broken = false;
+    GameEndCounter ends;
 
     // One call as the battle screen makes it, then the checks.
     auto afterCall = [&](const char* what) {
@@ -312,7 +365,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
             violation(std::string(what) + " raised " + std::to_string(events - eventsBefore) + " events");
             broken = true;
         }
-        for (const std::string& v : CheckInvariants(*run)) {
+        for (const std::string& v : CheckInvariants(*run, &ends)) {
             violation(std::string("after ") + what + ", round " + std::to_string(b.roundNumber) + ": " + v);
             broken = true;
         }
@@ -328,6 +381,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
                 broken = true;
             } else {
                 run = std::move(loaded);  // play on from the loaded run, as a resumed game does
+                ends.Reset();
             }
         }
         eventsBefore = run->battle ? run->battle->gameEvents.size() : 0;
@@ -336,7 +390,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     room->SetupRestOfBattle();
     afterCall("the set-up");
 
-    while (!broken && run->battle && !Ended(*run->battle)) {
+    while (!broken && run->battle && ends.Count(*run->battle) == 0) {
         Battle& b = *run->battle;
         Player* human = b.players[0].get();
         if (b.roundNumber > options.maxRounds) {
@@ -448,7 +502,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     ++summary.battles;
     if (run->battle) {
         int winner = -1;
-        if (Ended(*run->battle, &winner) && (winner == 0 || winner == 1)) ++summary.wins[winner];
+        if (ends.Count(*run->battle, &winner) > 0 && (winner == 0 || winner == 1)) ++summary.wins[winner];
         summary.rounds += run->battle->roundNumber;
         summary.events += static_cast<long long>(run->battle->gameEvents.size());
         if (options.digest) {

@@ -13,6 +13,7 @@
 namespace fb {
 
 class RunData;
+class Battle;
 
 namespace sim {
 
@@ -57,8 +58,26 @@ std::vector<std::string> AllRooms();
 // Parses the command line; false with a message in `error`.
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
 
-// The invariants of a run's battle; one text per broken rule.
-std::vector<std::string> CheckInvariants(const RunData& run);
+// Counts the game ends in a battle's log, reading only the events raised since the last call:
+// the whole log again when it is asked about another battle or the log got shorter (a run
+// replaced by its saved and loaded copy).
+class GameEndCounter {
+public:
+    // The number of GameEventGameEnded in the log; `winner` gets the first one's winner (-1: none).
+    int Count(const Battle& battle, int* winner = nullptr);
+    void Reset() { *this = GameEndCounter(); }
+
+private:
+    const Battle* battle_ = nullptr;
+    const void* firstEvent_ = nullptr;
+    size_t scanned_ = 0;
+    int ends_ = 0;
+    int winner_ = -1;
+};
+
+// The invariants of a run's battle; one text per broken rule. `ends`, when given, counts the
+// game ends (a caller checking after every call passes the same counter each time).
+std::vector<std::string> CheckInvariants(const RunData& run, GameEndCounter* ends = nullptr);
 
 // Plays one battle and adds it to the summary.
 void PlayBattle(const Options& options, const std::string& roomName, int seed, Summary& summary);
