@@ -190,7 +190,7 @@ bool Battle::HasGameEnded() const { return FindGameEnded() != nullptr; }
 
 std::shared_ptr<GameEventGameEnded> Battle::FindGameEnded() const {
     for (const auto& e : gameEvents)
-        if (auto ended = std::dynamic_pointer_cast<GameEventGameEnded>(e)) return ended;
+        if (EventCast<GameEventGameEnded>(e)) return std::static_pointer_cast<GameEventGameEnded>(e);
     return nullptr;
 }
 

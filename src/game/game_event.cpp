@@ -19,17 +19,26 @@ namespace fb {
 
 namespace {
 
-void TakeSnapshot(GameEvent& e, const Battle& battle) {
-    CardList visible;
-    for (const auto& p : battle.players)
-        if (p)
-            for (auto& c : p->GetCardsAtLocation(CardLocation::Hand)) visible.push_back(c);
-    for (auto& u : battle.GetAllBoardUnits()) visible.push_back(u);
-    for (auto& c : battle.GetAllPlacedTraps()) visible.push_back(c);
-    for (auto& d : battle.GetAllDice()) visible.push_back(d);
-    for (auto& f : battle.GetAllForts()) visible.push_back(f);
+// The visible cards in snapshot order: both hands (player 0 first), then the board units, the
+// set traps, the dice and the forts, each of player 0 then player 1, every group in list order.
+template <class F>
+void ForEachVisibleCard(const Battle& battle, F&& f) {
+    auto each = [&](auto&& keep) {
+        for (const auto& p : battle.players)
+            if (p)
+                for (const CardPtr& c : p->cards)
+                    if (c && keep(*c)) f(*c);
+    };
+    each([](const Card& c) { return c.cardLocation == CardLocation::Hand; });
+    each([](const Card& c) { return c.cardLocation == CardLocation::Board && c.Kinds().unit; });
+    each([](const Card& c) { return c.cardLocation == CardLocation::Traps; });
+    each([](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().dice; });
+    each([](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().fort; });
+}
 
-    const size_t n = visible.size();
+void TakeSnapshot(GameEvent& e, const Battle& battle) {
+    size_t n = 0;
+    ForEachVisibleCard(battle, [&n](const Card&) { ++n; });
     for (auto* list : {&e.saveIDs, &e.costStats, &e.initialCostStats, &e.powerStats, &e.initialPowerStats, &e.hpStats,
                        &e.baseHPStats}) {
         list->clear();
@@ -39,12 +48,13 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
     e.cardLocationValues.reserve(n);
 
     SnapshotModifierScope modifiers(battle);
-    for (const CardPtr& card : visible) {
-        e.saveIDs.push_back(card->saveID);
-        e.costStats.push_back(card->GetCost(nullptr));
-        e.initialCostStats.push_back(card->GetInitialCost());
-        e.cardLocationValues.push_back(card->cardLocation);
-        const CardKinds& kinds = card->Kinds();
+    ForEachVisibleCard(battle, [&e](const Card& visible) {
+        Card& card = const_cast<Card&>(visible);  // the stat queries are not const; they change nothing
+        e.saveIDs.push_back(card.saveID);
+        e.costStats.push_back(card.GetCost(nullptr));
+        e.initialCostStats.push_back(card.GetInitialCost());
+        e.cardLocationValues.push_back(card.cardLocation);
+        const CardKinds& kinds = card.Kinds();
         if (Unit* unit = kinds.unit) {
             e.powerStats.push_back(unit->GetPower(nullptr));
             e.initialPowerStats.push_back(unit->GetInitialPower());
@@ -66,7 +76,7 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
             e.hpStats.push_back(0);
             e.baseHPStats.push_back(0);
         }
-    }
+    });
 
     e.currentManaValues.clear();
     e.maxManaValues.clear();
@@ -99,15 +109,35 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
     }
 }
 
+// A list of listeners lent for one delivery. Deliveries nest (a listener raises events), so the
+// lists are kept in a pool and reused: most events then allocate no list at all.
+struct ListenerBuffer {
+    using List = std::vector<std::pair<CardPtr, IGameEventOccurred*>>;
+    static std::vector<List>& Pool() {
+        static std::vector<List> pool;
+        return pool;
+    }
+    ListenerBuffer() {
+        if (!Pool().empty()) {
+            list = std::move(Pool().back());
+            Pool().pop_back();
+        }
+    }
+    ~ListenerBuffer() {
+        list.clear();  // the cards are not kept alive by the pool
+        Pool().push_back(std::move(list));
+    }
+    ListenerBuffer(const ListenerBuffer&) = delete;
+    ListenerBuffer& operator=(const ListenerBuffer&) = delete;
+    List list;
+};
+
 }  // namespace
 
 void Battle::BroadCastGameEvent(const GameEventPtr& gameEvent) {
     if (!gameEvent) return;
     // One end per battle: a later end (a surrender after the battle was decided) adds nothing.
-    if (dynamic_cast<GameEventGameEnded*>(gameEvent.get())) {
-        for (const auto& logged : gameEvents)
-            if (dynamic_cast<GameEventGameEnded*>(logged.get())) return;
-    }
+    if (EventCast<GameEventGameEnded>(gameEvent) && HasGameEnded()) return;
     if (eventDepth >= kMaxEventDepth) {
         engine::LogError("Event chain deeper than " + std::to_string(kMaxEventDepth) + ": " +
                          gameEvent->GetClassName() + " dropped");
@@ -144,9 +174,18 @@ void GameEvent::BroadCastGameEvent() {
     currentPlayerIndex = battle->currentPlayerIndex;
     TakeSnapshot(*this, *battle);
 
-    const CardList listeners = battle->GetAllActiveCards();
-    for (const CardPtr& card : listeners)
-        if (IGameEventOccurred* listener = card->Kinds().listener) listener->GameEventOccured(self);
+    {
+        // The listening active cards as they stand now (list order, player 0 first); a card
+        // that joins during the delivery hears only later events.
+        ListenerBuffer buffer;
+        for (const auto& p : battle->players) {
+            if (!p) continue;
+            for (const CardPtr& c : p->cards)
+                if (c && IsActiveCard(*c))
+                    if (IGameEventOccurred* listener = c->Kinds().listener) buffer.list.emplace_back(c, listener);
+        }
+        for (const auto& [card, listener] : buffer.list) listener->GameEventOccured(self);
+    }
 
     UIEventGameEventCreated message;
     message.gameEvent = self;
@@ -167,7 +206,7 @@ json::Json GameEvent::ToJson() {
 std::string GameEvent::SaveToString() {
     BeforeSerialise();
     std::string out;
-    out.reserve(1024);
+    out.reserve(768 + 40 * saveIDs.size());  // the snapshot lists make most of the text
     JsonTextWriter w(out);
     WriteFieldsText(w);
     w.Finish();

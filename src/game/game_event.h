@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -17,8 +18,13 @@ namespace fb {
 
 class RunData;
 
-// Declares the class name of an event record (FB_CLASS works too; this reads better).
-#define FB_EVENT_CLASS(Name) FB_CLASS(Name)
+// Declares the class name and the class tag of an event record. The event records are final
+// classes: EventCast tells them apart by their tag.
+#define FB_EVENT_CLASS(Name)                                            \
+    FB_CLASS(Name)                                                      \
+public:                                                                 \
+    static constexpr char kEventClassTag = 0;                           \
+    const void* EventClassTag() const override { return &kEventClassTag; }
 
 class GameEvent : public std::enable_shared_from_this<GameEvent> {
 public:
@@ -76,6 +82,9 @@ public:
     }
 
     virtual std::string GetClassName() const { return "GameEvent"; }
+    // The same object for every event of one class (see EventCast).
+    static constexpr char kEventClassTag = 0;
+    virtual const void* EventClassTag() const { return &kEventClassTag; }
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
     virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
@@ -102,5 +111,24 @@ public:
 };
 
 using GameEventPtr = std::shared_ptr<GameEvent>;
+
+// The event as an E, or null, as dynamic_cast answers; for an event record (a final class) by a
+// comparison of class tags, which is what the listeners ask of every event they hear.
+template <class E>
+E* EventCast(GameEvent* e) {
+    if constexpr (std::is_final_v<E>) {
+        return e && e->EventClassTag() == &E::kEventClassTag ? static_cast<E*>(e) : nullptr;
+    } else {
+        return dynamic_cast<E*>(e);
+    }
+}
+template <class E>
+const E* EventCast(const GameEvent* e) {
+    return EventCast<E>(const_cast<GameEvent*>(e));
+}
+template <class E>
+E* EventCast(const GameEventPtr& e) {
+    return EventCast<E>(e.get());
+}
 
 }  // namespace fb

@@ -11,11 +11,11 @@
 
 namespace fb {
 
-class GameEventRoundChanged : public GameEvent {
+class GameEventRoundChanged final : public GameEvent {
     FB_EVENT_CLASS(GameEventRoundChanged)
 };
 
-class GameEventDiscover : public GameEvent {
+class GameEventDiscover final : public GameEvent {
     FB_EVENT_CLASS(GameEventDiscover)
 public:
     int32_t sourceCardSaveID = 0;
@@ -28,15 +28,15 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventDiscoverChosen : public GameEvent {
+class GameEventDiscoverChosen final : public GameEvent {
     FB_EVENT_CLASS(GameEventDiscoverChosen)
 };
 
-class GameEventGameStarted : public GameEvent {
+class GameEventGameStarted final : public GameEvent {
     FB_EVENT_CLASS(GameEventGameStarted)
 };
 
-class GameEventGameEnded : public GameEvent {
+class GameEventGameEnded final : public GameEvent {
     FB_EVENT_CLASS(GameEventGameEnded)
 public:
     bool forced = false;
@@ -51,19 +51,19 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventTurnEnded : public GameEvent {
+class GameEventTurnEnded final : public GameEvent {
     FB_EVENT_CLASS(GameEventTurnEnded)
 };
 
-class GameEventTurnStarted : public GameEvent {
+class GameEventTurnStarted final : public GameEvent {
     FB_EVENT_CLASS(GameEventTurnStarted)
 };
 
-class GameEventTurnPhaseBegun : public GameEvent {
+class GameEventTurnPhaseBegun final : public GameEvent {
     FB_EVENT_CLASS(GameEventTurnPhaseBegun)
 };
 
-class GameEventTurnStepBegun : public GameEvent {
+class GameEventTurnStepBegun final : public GameEvent {
     FB_EVENT_CLASS(GameEventTurnStepBegun)
 public:
     int32_t warcryCardSaveID = 0;
@@ -76,7 +76,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitTapped : public GameEvent {
+class GameEventUnitTapped final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitTapped)
 public:
     int32_t unitSaveID = 0;
@@ -91,7 +91,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitUnTapped : public GameEvent {
+class GameEventUnitUnTapped final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitUnTapped)
 public:
     int32_t unitSaveID = 0;
@@ -104,7 +104,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerReplenishedMana : public GameEvent {
+class GameEventPlayerReplenishedMana final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerReplenishedMana)
 public:
     int32_t playerIndex = 0;
@@ -119,7 +119,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerChangedMana : public GameEvent {
+class GameEventPlayerChangedMana final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerChangedMana)
 public:
     int32_t playerIndex = 0;
@@ -136,7 +136,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerChangedMaxMana : public GameEvent {
+class GameEventPlayerChangedMaxMana final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerChangedMaxMana)
 public:
     int32_t playerIndex = 0;
@@ -153,7 +153,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerShuffledDrawPile : public GameEvent {
+class GameEventPlayerShuffledDrawPile final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerShuffledDrawPile)
 public:
     int32_t playerIndex = 0;
@@ -166,7 +166,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitChangedBoardPosition : public GameEvent {
+class GameEventUnitChangedBoardPosition final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitChangedBoardPosition)
 public:
     int32_t unitSaveID = 0;
@@ -187,7 +187,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeTrapPlaced : public GameEvent {
+class GameEventBeforeTrapPlaced final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeTrapPlaced)
 public:
     int32_t cardSaveID = 0;
@@ -202,7 +202,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventTrapPlaced : public GameEvent {
+class GameEventTrapPlaced final : public GameEvent {
     FB_EVENT_CLASS(GameEventTrapPlaced)
 public:
     int32_t cardSaveID = 0;
@@ -217,7 +217,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerCreatesCard : public GameEvent {
+class GameEventPlayerCreatesCard final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerCreatesCard)
 public:
     int32_t cardSaveID = 0;
@@ -230,7 +230,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitSummoned : public GameEvent {
+class GameEventBeforeUnitSummoned final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitSummoned)
 public:
     int32_t unitSaveID = 0;
@@ -247,7 +247,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitSummoned : public GameEvent {
+class GameEventUnitSummoned final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitSummoned)
 public:
     int32_t unitSaveID = 0;
@@ -264,7 +264,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeSpellCast : public GameEvent {
+class GameEventBeforeSpellCast final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeSpellCast)
 public:
     int32_t cardSaveID = 0;
@@ -279,7 +279,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventAfterSpellCast : public GameEvent {
+class GameEventAfterSpellCast final : public GameEvent {
     FB_EVENT_CLASS(GameEventAfterSpellCast)
 public:
     int32_t cardSaveID = 0;
@@ -294,7 +294,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventDiceChangedNumber : public GameEvent {
+class GameEventDiceChangedNumber final : public GameEvent {
     FB_EVENT_CLASS(GameEventDiceChangedNumber)
 public:
     int32_t diceSaveID = 0;
@@ -311,7 +311,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventDiceChangeLocation : public GameEvent {
+class GameEventDiceChangeLocation final : public GameEvent {
     FB_EVENT_CLASS(GameEventDiceChangeLocation)
 public:
     int32_t diceSaveID = 0;
@@ -332,7 +332,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventCardDiscarded : public GameEvent {
+class GameEventCardDiscarded final : public GameEvent {
     FB_EVENT_CLASS(GameEventCardDiscarded)
 public:
     int32_t sourceCardSaveID = 0;
@@ -347,7 +347,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventCardRemoved : public GameEvent {
+class GameEventCardRemoved final : public GameEvent {
     FB_EVENT_CLASS(GameEventCardRemoved)
 public:
     int32_t sourceCardSaveID = 0;
@@ -362,7 +362,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeCardPlayed : public GameEvent {
+class GameEventBeforeCardPlayed final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeCardPlayed)
 public:
     int32_t cardSaveID = 0;
@@ -381,7 +381,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventAfterCardPlayed : public GameEvent {
+class GameEventAfterCardPlayed final : public GameEvent {
     FB_EVENT_CLASS(GameEventAfterCardPlayed)
 public:
     bool fromHand = false;
@@ -402,7 +402,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitsSwappedPosition : public GameEvent {
+class GameEventUnitsSwappedPosition final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitsSwappedPosition)
 public:
     int32_t unit1SaveID = 0;
@@ -425,7 +425,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventPlayerDrawsCard : public GameEvent {
+class GameEventPlayerDrawsCard final : public GameEvent {
     FB_EVENT_CLASS(GameEventPlayerDrawsCard)
 public:
     int32_t cardSaveID = 0;
@@ -444,7 +444,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitTriggeredPassive : public GameEvent {
+class GameEventUnitTriggeredPassive final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitTriggeredPassive)
 public:
     int32_t unitSaveID = 0;
@@ -457,7 +457,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitAttackDeclared : public GameEvent {
+class GameEventUnitAttackDeclared final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitAttackDeclared)
 public:
     int32_t unitSaveID = 0;
@@ -472,7 +472,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventShieldWillBlockAttacker : public GameEvent {
+class GameEventShieldWillBlockAttacker final : public GameEvent {
     FB_EVENT_CLASS(GameEventShieldWillBlockAttacker)
 public:
     int32_t attackerSaveID = 0;
@@ -487,7 +487,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitAttacksShield : public GameEvent {
+class GameEventBeforeUnitAttacksShield final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitAttacksShield)
 public:
     int32_t attackerSaveID = 0;
@@ -502,7 +502,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitAttacksFort : public GameEvent {
+class GameEventBeforeUnitAttacksFort final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitAttacksFort)
 public:
     int32_t attackerSaveID = 0;
@@ -517,7 +517,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitTookDamage : public GameEvent {
+class GameEventUnitTookDamage final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitTookDamage)
 public:
     int32_t unitSaveID = 0;
@@ -534,7 +534,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventFortTookDamage : public GameEvent {
+class GameEventFortTookDamage final : public GameEvent {
     FB_EVENT_CLASS(GameEventFortTookDamage)
 public:
     int32_t fortSaveID = 0;
@@ -551,7 +551,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventDiceTookDamage : public GameEvent {
+class GameEventDiceTookDamage final : public GameEvent {
     FB_EVENT_CLASS(GameEventDiceTookDamage)
 public:
     int32_t diceSaveID = 0;
@@ -568,7 +568,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventShieldDestroyed : public GameEvent {
+class GameEventShieldDestroyed final : public GameEvent {
     FB_EVENT_CLASS(GameEventShieldDestroyed)
 public:
     int32_t diceSaveID = 0;
@@ -583,7 +583,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitHealed : public GameEvent {
+class GameEventUnitHealed final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitHealed)
 public:
     int32_t unitSaveID = 0;
@@ -600,7 +600,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventFortHealed : public GameEvent {
+class GameEventFortHealed final : public GameEvent {
     FB_EVENT_CLASS(GameEventFortHealed)
 public:
     int32_t fortSaveID = 0;
@@ -617,7 +617,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitDestroyed : public GameEvent {
+class GameEventUnitDestroyed final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitDestroyed)
 public:
     int32_t unitSaveID = 0;
@@ -642,7 +642,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitDestroyed : public GameEvent {
+class GameEventBeforeUnitDestroyed final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitDestroyed)
 public:
     int32_t unitSaveID = 0;
@@ -657,7 +657,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventFortDestroyed : public GameEvent {
+class GameEventFortDestroyed final : public GameEvent {
     FB_EVENT_CLASS(GameEventFortDestroyed)
 public:
     int32_t fortSaveID = 0;
@@ -672,7 +672,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitsFight : public GameEvent {
+class GameEventBeforeUnitsFight final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitsFight)
 public:
     int32_t attackerSaveID = 0;
@@ -687,7 +687,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeUnitsFightAnimation : public GameEvent {
+class GameEventBeforeUnitsFightAnimation final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeUnitsFightAnimation)
 public:
     int32_t attackerSaveID = 0;
@@ -702,7 +702,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitBeforeBlocking : public GameEvent {
+class GameEventUnitBeforeBlocking final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitBeforeBlocking)
 public:
     int32_t attackerSaveID = 0;
@@ -717,7 +717,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventAfterUnitsFight : public GameEvent {
+class GameEventAfterUnitsFight final : public GameEvent {
     FB_EVENT_CLASS(GameEventAfterUnitsFight)
 public:
     int32_t attackerSaveID = 0;
@@ -732,7 +732,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitAfterBlocking : public GameEvent {
+class GameEventUnitAfterBlocking final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitAfterBlocking)
 public:
     int32_t attackerSaveID = 0;
@@ -747,7 +747,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventCardTrapTriggered : public GameEvent {
+class GameEventCardTrapTriggered final : public GameEvent {
     FB_EVENT_CLASS(GameEventCardTrapTriggered)
 public:
     int32_t cardSaveID = 0;
@@ -760,7 +760,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventMulliganStarted : public GameEvent {
+class GameEventMulliganStarted final : public GameEvent {
     FB_EVENT_CLASS(GameEventMulliganStarted)
 public:
     int32_t playerIndex = 0;
@@ -773,7 +773,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventMulliganCardsChosen : public GameEvent {
+class GameEventMulliganCardsChosen final : public GameEvent {
     FB_EVENT_CLASS(GameEventMulliganCardsChosen)
 public:
     int32_t playerIndex = 0;
@@ -790,7 +790,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventMulliganAfterCompleted : public GameEvent {
+class GameEventMulliganAfterCompleted final : public GameEvent {
     FB_EVENT_CLASS(GameEventMulliganAfterCompleted)
 public:
     int32_t playerIndex = 0;
@@ -809,7 +809,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventEndOfTurnDiscardStarted : public GameEvent {
+class GameEventEndOfTurnDiscardStarted final : public GameEvent {
     FB_EVENT_CLASS(GameEventEndOfTurnDiscardStarted)
 public:
     int32_t numberOfCardsToDiscard = 0;
@@ -822,7 +822,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventEndOfTurnDiscardCardsChosen : public GameEvent {
+class GameEventEndOfTurnDiscardCardsChosen final : public GameEvent {
     FB_EVENT_CLASS(GameEventEndOfTurnDiscardCardsChosen)
 public:
     std::optional<std::vector<int32_t>> saveIDsToKeep;
@@ -837,7 +837,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventEndOfTurnDiscardAfterCompleted : public GameEvent {
+class GameEventEndOfTurnDiscardAfterCompleted final : public GameEvent {
     FB_EVENT_CLASS(GameEventEndOfTurnDiscardAfterCompleted)
 public:
     std::vector<int32_t> cardSaveIDsToDiscard;
@@ -850,7 +850,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventCardChangedLocation : public GameEvent {
+class GameEventCardChangedLocation final : public GameEvent {
     FB_EVENT_CLASS(GameEventCardChangedLocation)
 public:
     int32_t cardSaveID = 0;
@@ -869,7 +869,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventEffectApplied : public GameEvent {
+class GameEventEffectApplied final : public GameEvent {
     FB_EVENT_CLASS(GameEventEffectApplied)
 public:
     int32_t effectSaveID = 0;
@@ -888,7 +888,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventFortBreakCardDrawn : public GameEvent {
+class GameEventFortBreakCardDrawn final : public GameEvent {
     FB_EVENT_CLASS(GameEventFortBreakCardDrawn)
 public:
     int32_t cardSaveID = 0;
@@ -907,7 +907,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventNonFortBreakCardDrawnAfterFortDamage : public GameEvent {
+class GameEventNonFortBreakCardDrawnAfterFortDamage final : public GameEvent {
     FB_EVENT_CLASS(GameEventNonFortBreakCardDrawnAfterFortDamage)
 public:
     int32_t cardSaveID = 0;
@@ -926,7 +926,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventBeforeCardFortBreaks : public GameEvent {
+class GameEventBeforeCardFortBreaks final : public GameEvent {
     FB_EVENT_CLASS(GameEventBeforeCardFortBreaks)
 public:
     int32_t cardSaveID = 0;
@@ -941,7 +941,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitBeforeWarcry : public GameEvent {
+class GameEventUnitBeforeWarcry final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitBeforeWarcry)
 public:
     int32_t unitSaveID = 0;
@@ -954,7 +954,7 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventUnitAfterWarcry : public GameEvent {
+class GameEventUnitAfterWarcry final : public GameEvent {
     FB_EVENT_CLASS(GameEventUnitAfterWarcry)
 public:
     int32_t unitSaveID = 0;
@@ -967,11 +967,11 @@ public:
     FB_SAVED_FIELDS()
 };
 
-class GameEventTutorialStarted : public GameEvent {
+class GameEventTutorialStarted final : public GameEvent {
     FB_EVENT_CLASS(GameEventTutorialStarted)
 };
 
-class GameEventPerformAction : public GameEvent {
+class GameEventPerformAction final : public GameEvent {
     FB_EVENT_CLASS(GameEventPerformAction)
 public:
     // (not saved) run by the battle screen when it replays this event

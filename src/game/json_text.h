@@ -2,6 +2,7 @@
 // A field visitor that writes the compact JSON text of an object straight into a string, for the
 // event log's text form (raised for every event, so it skips building a JSON tree). The text is
 // the same as json::Dump(json::ToJson(object)).
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,9 +21,8 @@ public:
 
     template <class T>
     void operator()(const char* name, const T& value) {
-        out_ += first_ ? '{' : ',';
+        out_ += first_ ? "{\"" : ",\"";
         first_ = false;
-        out_ += '"';
         out_ += name;  // field names are plain identifiers
         out_ += "\":";
         Write(out_, value);
@@ -35,9 +35,9 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             out += value ? "true" : "false";
         } else if constexpr (std::is_enum_v<T>) {
-            out += std::to_string(static_cast<std::underlying_type_t<T>>(value));
+            WriteInteger(out, static_cast<std::underlying_type_t<T>>(value));
         } else if constexpr (std::is_integral_v<T>) {
-            out += std::to_string(value);
+            WriteInteger(out, value);
         } else if constexpr (std::is_same_v<T, std::string>) {
             json::AppendQuoted(out, value);
         } else if constexpr (json::IsOptional<T>::value || json::IsSharedPtr<T>::value) {
@@ -61,6 +61,13 @@ public:
         } else {
             out += json::Dump(json::Encode(value));  // anything else (floating point)
         }
+    }
+
+    template <class I>
+    static void WriteInteger(std::string& out, I value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
     }
 
 private:

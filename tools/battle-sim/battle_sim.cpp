@@ -106,14 +106,14 @@ void AddToDigest(uint64_t& digest, std::string_view text) {
 CardPtr PendingWarcryCard(const RunData& run) {
     const auto& log = run.battle->gameEvents;
     for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (auto* step = dynamic_cast<GameEventTurnStepBegun*>(it->get()); step && step->warcryCardSaveID > 0)
+        if (auto* step = EventCast<GameEventTurnStepBegun>(*it); step && step->warcryCardSaveID > 0)
             return run.GetCardBySaveID(step->warcryCardSaveID);
     return nullptr;
 }
 
 int CardsToDiscard(const Battle& battle) {
     for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it)
-        if (auto* e = dynamic_cast<GameEventEndOfTurnDiscardStarted*>(it->get())) return e->numberOfCardsToDiscard;
+        if (auto* e = EventCast<GameEventEndOfTurnDiscardStarted>(*it)) return e->numberOfCardsToDiscard;
     return 0;
 }
 
@@ -196,7 +196,7 @@ int GameEndCounter::Count(const Battle& battle, int* winner) {
         firstEvent_ = first;
     }
     for (; scanned_ < log.size(); ++scanned_)
-        if (auto* end = dynamic_cast<const GameEventGameEnded*>(log[scanned_].get())) {
+        if (auto* end = EventCast<GameEventGameEnded>(log[scanned_])) {
             if (ends_++ == 0) winner_ = end->winningPlayerIndex;
         }
     if (winner) *winner = winner_;
@@ -340,7 +340,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
 
     // Catalogue cards played from a hand, seen while each event is raised.
     engine::MessageBroker::Instance().Subscribe<UIEventGameEventCreated>(&summary, [&summary](const UIEventGameEventCreated& m) {
-        auto* played = dynamic_cast<GameEventAfterCardPlayed*>(m.gameEvent.get());
+        auto* played = EventCast<GameEventAfterCardPlayed>(m.gameEvent);
         if (!played || !played->fromHand || !m.gameEvent->runData) return;
         if (CardPtr card = m.gameEvent->runData->GetCardBySaveID(played->cardSaveID)) summary.played.insert(card->GetClassName());
     });

@@ -6,7 +6,7 @@
 namespace fb {
 
 void EndOfTurnRemoval::GameEventOccured(const std::shared_ptr<GameEvent>& gameEvent) {
-    if (!dynamic_cast<GameEventTurnEnded*>(gameEvent.get())) return;
+    if (!EventCast<GameEventTurnEnded>(gameEvent)) return;
     Effect& self = Self();
     if (self.isRemoved) return;
     self.RemoveThisEffect(&self);

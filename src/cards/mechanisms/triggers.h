@@ -11,11 +11,11 @@ namespace fb {
 
 template <class E>
 E* EventAs(GameEvent& e) {
-    return dynamic_cast<E*>(&e);
+    return EventCast<E>(&e);
 }
 template <class E>
 E* EventAs(const GameEventPtr& e) {
-    return dynamic_cast<E*>(e.get());
+    return EventCast<E>(e.get());
 }
 
 // The card of `saveID` in the card's run, or null (also for a card without a run).
