@@ -58,13 +58,20 @@ void AddIfModifier(std::vector<OrderEntry<I>>& entries, const CardPtrT& c) {
     entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
 }
 
-template <class I>
-ModifierList<I> SortModifiers(std::vector<OrderEntry<I>>& entries) {
-    using Entry = OrderEntry<I>;
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+// The modifier order: set-override modifiers last, otherwise by LastUpdateIndex, ties in list
+// order. Most lists are in that order already and are left as they are.
+template <class Entry>
+void SortInModifierOrder(Entry* first, Entry* last) {
+    auto before = [](const Entry& a, const Entry& b) {
         if (a.isOverride != b.isOverride) return !a.isOverride;
         return a.lastUpdate < b.lastUpdate;
-    });
+    };
+    if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
+}
+
+template <class I>
+ModifierList<I> SortModifiers(std::vector<OrderEntry<I>>& entries) {
+    SortInModifierOrder(entries.data(), entries.data() + entries.size());
     ModifierList<I> out;
     out.reserve(entries.size());
     for (auto& e : entries) out.push_back(std::move(e.m));
@@ -85,10 +92,50 @@ ModifierList<I> OrderActiveModifiers(const Battle& battle) {
     std::vector<OrderEntry<I>> entries;
     for (const auto& p : battle.players) {
         if (!p) continue;
-        for (const CardPtr& c : p->cards)
-            if (c && IsActiveCard(*c)) AddIfModifier<I>(entries, c);
+        for (const CardPtr& c : p->cards) {
+            if (!c) continue;
+            const CardKinds& kinds = c->Kinds();
+            I* hook = HookOf<I>(*c, kinds);
+            if (hook && IsActiveCard(*c)) entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
+        }
     }
     return SortModifiers<I>(entries);
+}
+
+// Calls f(I&) for each active card of `battle` offering I, in modifier order, the list fixed
+// before the first call. For the folds of the stat pipelines, whose hooks only answer a
+// question: the cards are not held while they are asked, and short lists need no allocation.
+template <class I, class F>
+void FoldActiveModifiers(const Battle& battle, F&& f) {
+    struct Entry {
+        I* hook;
+        bool isOverride;
+        int lastUpdate;
+    };
+    constexpr size_t kInPlace = 32;
+    Entry inPlace[kInPlace];
+    std::vector<Entry> more;
+    size_t n = 0;
+    for (const auto& p : battle.players) {
+        if (!p) continue;
+        for (const CardPtr& c : p->cards) {
+            if (!c) continue;
+            const CardKinds& kinds = c->Kinds();
+            I* hook = HookOf<I>(*c, kinds);
+            if (!hook || !IsActiveCard(*c)) continue;
+            const Entry e{hook, kinds.setOverride != nullptr, c->LastUpdateIndex()};
+            if (n < kInPlace) {
+                inPlace[n] = e;
+            } else {
+                if (more.empty()) more.assign(inPlace, inPlace + kInPlace);
+                more.push_back(e);
+            }
+            ++n;
+        }
+    }
+    Entry* first = more.empty() ? inPlace : more.data();
+    SortInModifierOrder(first, first + n);
+    for (size_t i = 0; i < n; ++i) f(*first[i].hook);
 }
 
 // Set while an event's snapshot is taken: the cost, power and hit-point lists are built once
@@ -135,7 +182,7 @@ void ForEachActiveModifier(const Battle& battle, F&& f) {
             return;
         }
     }
-    for (const auto& m : detail::OrderActiveModifiers<I>(battle)) f(*m.hook);
+    detail::FoldActiveModifiers<I>(battle, f);
 }
 
 // The card's own attached, not removed related cards offering I, in modifier order.

@@ -23,11 +23,30 @@ SnapshotModifiers*& CurrentSnapshotModifiers() {
 
 SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(detail::CurrentSnapshotModifiers()) {
     lists_.battle = &battle;
-    lists_.cost = detail::OrderActiveModifiers<ICostModifier>(battle);
-    lists_.power = detail::OrderActiveModifiers<IPowerModifier>(battle);
-    lists_.maxHitPoints = detail::OrderActiveModifiers<IMaxHitPointsModifier>(battle);
+    // One pass over the cards for the three lists and the dice.
+    std::vector<detail::OrderEntry<ICostModifier>> cost;
+    std::vector<detail::OrderEntry<IPowerModifier>> power;
+    std::vector<detail::OrderEntry<IMaxHitPointsModifier>> maxHitPoints;
+    for (const auto& p : battle.players) {
+        if (!p) continue;
+        for (const CardPtr& c : p->cards) {
+            if (!c) continue;
+            const CardKinds& k = c->Kinds();
+            if (k.dice && c->cardLocation != CardLocation::RemovedFromGame)
+                lists_.dieCarriers.emplace_back(k.dice->player, k.dice->augmentedUnitSaveID);
+            if (!k.cost && !k.power && !k.maxHitPoints) continue;
+            if (!IsActiveCard(*c)) continue;
+            const bool isOverride = k.setOverride != nullptr;
+            const int lastUpdate = c->LastUpdateIndex();
+            if (k.cost) cost.push_back({{c, k.cost}, isOverride, lastUpdate});
+            if (k.power) power.push_back({{c, k.power}, isOverride, lastUpdate});
+            if (k.maxHitPoints) maxHitPoints.push_back({{c, k.maxHitPoints}, isOverride, lastUpdate});
+        }
+    }
+    lists_.cost = detail::SortModifiers<ICostModifier>(cost);
+    lists_.power = detail::SortModifiers<IPowerModifier>(power);
+    lists_.maxHitPoints = detail::SortModifiers<IMaxHitPointsModifier>(maxHitPoints);
     lists_.inBattle = battle.runData && battle.runData->IsInBattle();
-    for (const auto& die : battle.GetAllDice()) lists_.dieCarriers.emplace_back(die->player, die->augmentedUnitSaveID);
     detail::CurrentSnapshotModifiers() = &lists_;
 }
 
