@@ -19,26 +19,70 @@ namespace fb {
 
 namespace {
 
-// The visible cards in snapshot order: both hands (player 0 first), then the board units, the
-// set traps, the dice and the forts, each of player 0 then player 1, every group in list order.
-template <class F>
-void ForEachVisibleCard(const Battle& battle, F&& f) {
-    auto each = [&](auto&& keep) {
-        for (const auto& p : battle.players)
-            if (p)
-                for (const CardPtr& c : p->cards)
-                    if (c && keep(*c)) f(*c);
-    };
-    each([](const Card& c) { return c.cardLocation == CardLocation::Hand; });
-    each([](const Card& c) { return c.cardLocation == CardLocation::Board && c.Kinds().unit; });
-    each([](const Card& c) { return c.cardLocation == CardLocation::Traps; });
-    each([](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().dice; });
-    each([](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().fort; });
+// Vectors lent for the time of one event. Events nest (a listener raises events), so they are
+// kept in a pool and reused: most events then allocate none.
+template <class T>
+class Lent {
+public:
+    Lent() {
+        if (!Pool().empty()) {
+            value_ = std::move(Pool().back());
+            Pool().pop_back();
+        }
+    }
+    ~Lent() {
+        value_.Clear();  // the pool holds no card alive
+        Pool().push_back(std::move(value_));
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    T& operator*() { return value_; }
+    T* operator->() { return &value_; }
+
+private:
+    static std::vector<T>& Pool() {
+        static std::vector<T> pool;
+        return pool;
+    }
+    T value_;
+};
+
+// What one pass over the players' cards finds for an event: the visible cards by group and the
+// listening active cards.
+struct EventCards {
+    // Both hands (player 0 first), then the board units, the set traps, the dice and the forts,
+    // each of player 0 then player 1, every group in list order.
+    static constexpr int kGroups = 5;
+    std::vector<Card*> visible[kGroups];
+    // Every listening active card (list order, player 0 first), held while it hears the event.
+    std::vector<std::pair<CardPtr, IGameEventOccurred*>> listeners;
+
+    void Clear() {
+        for (auto& group : visible) group.clear();
+        listeners.clear();
+    }
+};
+
+void GatherCards(const Battle& battle, EventCards& found) {
+    for (const auto& p : battle.players) {
+        if (!p) continue;
+        for (const CardPtr& c : p->cards) {
+            if (!c) continue;
+            const CardLocation at = c->cardLocation;
+            const CardKinds& k = c->Kinds();
+            if (at == CardLocation::Hand) found.visible[0].push_back(c.get());
+            if (at == CardLocation::Board && k.unit) found.visible[1].push_back(c.get());
+            if (at == CardLocation::Traps) found.visible[2].push_back(c.get());
+            if (at != CardLocation::RemovedFromGame && k.dice) found.visible[3].push_back(c.get());
+            if (at != CardLocation::RemovedFromGame && k.fort) found.visible[4].push_back(c.get());
+            if (k.listener && IsActiveCard(*c)) found.listeners.emplace_back(c, k.listener);
+        }
+    }
 }
 
-void TakeSnapshot(GameEvent& e, const Battle& battle) {
+void TakeSnapshot(GameEvent& e, const Battle& battle, const EventCards& found) {
     size_t n = 0;
-    ForEachVisibleCard(battle, [&n](const Card&) { ++n; });
+    for (const auto& group : found.visible) n += group.size();
     for (auto* list : {&e.saveIDs, &e.costStats, &e.initialCostStats, &e.powerStats, &e.initialPowerStats, &e.hpStats,
                        &e.baseHPStats}) {
         list->clear();
@@ -48,41 +92,46 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
     e.cardLocationValues.reserve(n);
 
     SnapshotModifierScope modifiers(battle);
-    ForEachVisibleCard(battle, [&e](const Card& visible) {
-        Card& card = const_cast<Card&>(visible);  // the stat queries are not const; they change nothing
-        e.saveIDs.push_back(card.saveID);
-        e.costStats.push_back(card.GetCost(nullptr));
-        e.initialCostStats.push_back(card.GetInitialCost());
-        e.cardLocationValues.push_back(card.cardLocation);
-        const CardKinds& kinds = card.Kinds();
-        if (Unit* unit = kinds.unit) {
-            e.powerStats.push_back(unit->GetPower(nullptr));
-            e.initialPowerStats.push_back(unit->GetInitialPower());
-            e.hpStats.push_back(unit->GetHP());
-            e.baseHPStats.push_back(unit->initialHP);
-        } else if (Fort* fort = kinds.fort) {
-            e.powerStats.push_back(0);
-            e.initialPowerStats.push_back(0);
-            e.hpStats.push_back(fort->GetHP());
-            e.baseHPStats.push_back(fort->initialHP);
-        } else if (Dice* die = kinds.dice) {
-            e.powerStats.push_back(0);
-            e.initialPowerStats.push_back(0);
-            e.hpStats.push_back(die->currentNumber);
-            e.baseHPStats.push_back(0);
-        } else {
-            e.powerStats.push_back(0);
-            e.initialPowerStats.push_back(0);
-            e.hpStats.push_back(0);
-            e.baseHPStats.push_back(0);
+    for (const auto& group : found.visible) {
+        for (Card* visible : group) {
+            Card& card = *visible;
+            e.saveIDs.push_back(card.saveID);
+            e.costStats.push_back(card.GetCost(nullptr));
+            e.initialCostStats.push_back(card.GetInitialCost());
+            e.cardLocationValues.push_back(card.cardLocation);
+            const CardKinds& kinds = card.Kinds();
+            if (Unit* unit = kinds.unit) {
+                e.powerStats.push_back(unit->GetPower(nullptr));
+                e.initialPowerStats.push_back(unit->GetInitialPower());
+                e.hpStats.push_back(unit->GetHP());
+                e.baseHPStats.push_back(unit->initialHP);
+            } else if (Fort* fort = kinds.fort) {
+                e.powerStats.push_back(0);
+                e.initialPowerStats.push_back(0);
+                e.hpStats.push_back(fort->GetHP());
+                e.baseHPStats.push_back(fort->initialHP);
+            } else if (Dice* die = kinds.dice) {
+                e.powerStats.push_back(0);
+                e.initialPowerStats.push_back(0);
+                e.hpStats.push_back(die->currentNumber);
+                e.baseHPStats.push_back(0);
+            } else {
+                e.powerStats.push_back(0);
+                e.initialPowerStats.push_back(0);
+                e.hpStats.push_back(0);
+                e.baseHPStats.push_back(0);
+            }
         }
-    });
+    }
 
     e.currentManaValues.clear();
     e.maxManaValues.clear();
     e.drawPileValues.clear();
     e.discardPileValues.clear();
-    for (const auto& p : battle.players) {
+    e.lastDiscardPileSaveID = -1;
+    e.firstDrawPileSaveID = -1;
+    for (size_t i = 0; i < battle.players.size(); ++i) {
+        const Player* p = battle.players[i].get();
         if (!p) continue;
         e.currentManaValues.push_back(p->currentMana);
         e.maxManaValues.push_back(p->GetMaxMana());
@@ -90,47 +139,18 @@ void TakeSnapshot(GameEvent& e, const Battle& battle) {
         int discard = 0;
         for (const auto& c : p->cards) {
             if (!c) continue;
-            if (c->cardLocation == CardLocation::DrawPile) ++draw;
-            if (c->cardLocation == CardLocation::DiscardPile) ++discard;
+            if (c->cardLocation == CardLocation::DrawPile) {
+                if (i == 0 && draw == 0) e.firstDrawPileSaveID = c->saveID;
+                ++draw;
+            } else if (c->cardLocation == CardLocation::DiscardPile) {
+                if (i == 0) e.lastDiscardPileSaveID = c->saveID;
+                ++discard;
+            }
         }
         e.drawPileValues.push_back(draw);
         e.discardPileValues.push_back(discard);
     }
-
-    e.lastDiscardPileSaveID = -1;
-    e.firstDrawPileSaveID = -1;
-    if (!battle.players.empty() && battle.players[0]) {
-        for (const auto& c : battle.players[0]->cards) {
-            if (!c) continue;
-            if (c->cardLocation == CardLocation::DiscardPile) e.lastDiscardPileSaveID = c->saveID;
-            if (c->cardLocation == CardLocation::DrawPile && e.firstDrawPileSaveID == -1)
-                e.firstDrawPileSaveID = c->saveID;
-        }
-    }
 }
-
-// A list of listeners lent for one delivery. Deliveries nest (a listener raises events), so the
-// lists are kept in a pool and reused: most events then allocate no list at all.
-struct ListenerBuffer {
-    using List = std::vector<std::pair<CardPtr, IGameEventOccurred*>>;
-    static std::vector<List>& Pool() {
-        static std::vector<List> pool;
-        return pool;
-    }
-    ListenerBuffer() {
-        if (!Pool().empty()) {
-            list = std::move(Pool().back());
-            Pool().pop_back();
-        }
-    }
-    ~ListenerBuffer() {
-        list.clear();  // the cards are not kept alive by the pool
-        Pool().push_back(std::move(list));
-    }
-    ListenerBuffer(const ListenerBuffer&) = delete;
-    ListenerBuffer& operator=(const ListenerBuffer&) = delete;
-    List list;
-};
 
 }  // namespace
 
@@ -172,19 +192,12 @@ void GameEvent::BroadCastGameEvent() {
     gameEventClassName = GetClassName();
     roundNumber = battle->roundNumber;
     currentPlayerIndex = battle->currentPlayerIndex;
-    TakeSnapshot(*this, *battle);
-
     {
-        // The listening active cards as they stand now (list order, player 0 first); a card
-        // that joins during the delivery hears only later events.
-        ListenerBuffer buffer;
-        for (const auto& p : battle->players) {
-            if (!p) continue;
-            for (const CardPtr& c : p->cards)
-                if (c && IsActiveCard(*c))
-                    if (IGameEventOccurred* listener = c->Kinds().listener) buffer.list.emplace_back(c, listener);
-        }
-        for (const auto& [card, listener] : buffer.list) listener->GameEventOccured(self);
+        // The snapshot and the listeners see the same state: nothing changes between the two.
+        Lent<EventCards> found;
+        GatherCards(*battle, *found);
+        TakeSnapshot(*this, *battle, *found);
+        for (const auto& [card, listener] : found->listeners) listener->GameEventOccured(self);
     }
 
     UIEventGameEventCreated message;

@@ -4,6 +4,7 @@
 // the same as json::Dump(json::ToJson(object)).
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ public:
                 Write(out, *value);
             else
                 out += "null";
+        } else if constexpr (IsNumberVector<T>::value) {
+            WriteNumbers(out, value);
         } else if constexpr (json::IsVector<T>::value) {
             out += '[';
             bool first = true;
@@ -68,6 +71,33 @@ public:
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         out.append(digits, end);
+    }
+
+    // Vectors of integers or enumerations (not bool): lists of plain numbers.
+    template <class T>
+    struct IsNumberVector : std::false_type {};
+    template <class E>
+    struct IsNumberVector<std::vector<E>>
+        : std::bool_constant<(std::is_integral_v<E> && !std::is_same_v<E, bool>) || std::is_enum_v<E>> {};
+
+    // "[1,2,3]" written in place: the room for the longest numbers is made once.
+    template <class E>
+    static void WriteNumbers(std::string& out, const std::vector<E>& values) {
+        using N = std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>, std::type_identity<E>>::type;
+        constexpr size_t kLongest = std::numeric_limits<N>::digits10 + 3;  // sign, rounding, comma
+        const size_t start = out.size();
+        out.resize(start + 2 + values.size() * kLongest);
+        char* at = out.data() + start;
+        char* const end = out.data() + out.size();
+        *at++ = '[';
+        bool first = true;
+        for (const E& v : values) {
+            if (!first) *at++ = ',';
+            first = false;
+            at = std::to_chars(at, end, static_cast<N>(v)).ptr;
+        }
+        *at++ = ']';
+        out.resize(static_cast<size_t>(at - out.data()));
     }
 
 private:
