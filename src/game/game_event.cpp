@@ -124,10 +124,10 @@ void TakeSnapshot(GameEvent& e, const Battle& battle, const EventCards& found) {
         }
     }
 
-    e.currentManaValues.clear();
-    e.maxManaValues.clear();
-    e.drawPileValues.clear();
-    e.discardPileValues.clear();
+    for (auto* list : {&e.currentManaValues, &e.maxManaValues, &e.drawPileValues, &e.discardPileValues}) {
+        list->clear();
+        list->reserve(battle.players.size());
+    }
     e.lastDiscardPileSaveID = -1;
     e.firstDrawPileSaveID = -1;
     for (size_t i = 0; i < battle.players.size(); ++i) {

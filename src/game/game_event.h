@@ -23,8 +23,9 @@ class RunData;
 #define FB_EVENT_CLASS(Name)                                            \
     FB_CLASS(Name)                                                      \
 public:                                                                 \
-    static constexpr char kEventClassTag = 0;                           \
-    const void* EventClassTag() const override { return &kEventClassTag; }
+    using EventRecordClass = Name;                                      \
+    static constexpr char kEventClassTag[] = #Name;                     \
+    const void* EventClassTag() const override { return kEventClassTag; }
 
 class GameEvent : public std::enable_shared_from_this<GameEvent> {
 public:
@@ -82,9 +83,10 @@ public:
     }
 
     virtual std::string GetClassName() const { return "GameEvent"; }
-    // The same object for every event of one class (see EventCast).
-    static constexpr char kEventClassTag = 0;
-    virtual const void* EventClassTag() const { return &kEventClassTag; }
+    // One object for every event of one class, a different one for each class (see EventCast;
+    // it holds the class name so that no two tags could ever be merged into one).
+    static constexpr char kEventClassTag[] = "GameEvent";
+    virtual const void* EventClassTag() const { return kEventClassTag; }
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
     virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
@@ -117,7 +119,9 @@ using GameEventPtr = std::shared_ptr<GameEvent>;
 template <class E>
 E* EventCast(GameEvent* e) {
     if constexpr (std::is_final_v<E>) {
-        return e && e->EventClassTag() == &E::kEventClassTag ? static_cast<E*>(e) : nullptr;
+        static_assert(std::is_same_v<typename E::EventRecordClass, E>,
+                      "an event record declares its class with FB_EVENT_CLASS");
+        return e && e->EventClassTag() == E::kEventClassTag ? static_cast<E*>(e) : nullptr;
     } else {
         return dynamic_cast<E*>(e);
     }

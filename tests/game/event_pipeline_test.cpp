@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
+#include "game/registry.h"
 #include "game/ui_messages.h"
 #include "support/test_battle.h"
 
@@ -107,6 +110,19 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     auto chosen = std::make_shared<GameEventEndOfTurnDiscardCardsChosen>();
     t.battle->BroadCastGameEvent(chosen);
     EXPECT_TRUE((*json::Parse(*chosen->gameEventDataString))["saveIDsToKeep"].is_null());
+}
+
+TEST(EventPipeline, EventCastAnswersAsDynamicCastForEveryEventClass) {
+    std::set<const void*> tags{GameEvent().EventClassTag()};
+    for (const std::string& name : Registry::Events().Names()) {
+        GameEventPtr e = GameEvent::Create(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_TRUE(tags.insert(e->EventClassTag()).second) << name << " shares its class tag";
+        EXPECT_EQ(EventCast<GameEventGameEnded>(e), dynamic_cast<GameEventGameEnded*>(e.get())) << name;
+        EXPECT_EQ(EventCast<GameEventTurnStepBegun>(e), dynamic_cast<GameEventTurnStepBegun*>(e.get())) << name;
+        EXPECT_EQ(EventCast<GameEvent>(e), e.get());
+    }
+    EXPECT_EQ(EventCast<GameEventGameEnded>(GameEventPtr()), nullptr);
 }
 
 TEST(EventPipeline, ABattleEndsOnce) {

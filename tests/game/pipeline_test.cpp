@@ -36,6 +36,28 @@ TEST(Pipelines, FoldInListOrderWithSetOverridesLast) {
     EXPECT_EQ(unit->GetCost(), 0) << "a cost never comes out below 0";
 }
 
+TEST(Pipelines, ALongListOfModifiersKeepsTheSameOrder) {
+    // More modifiers than a fold keeps in place; every seventh a set-override.
+    TestBattle t;
+    auto unit = t.MakeUnit(t.p0, 0, 0, 2, 2);
+    std::vector<std::string> order, expected, overrides;
+    std::vector<std::shared_ptr<HookCard>> hooks;
+    for (int i = 0; i < 45; ++i) {
+        Player* owner = i % 2 ? t.p1 : t.p0;
+        const bool isOverride = i % 7 == 3;
+        auto h = Hook(t, owner, isOverride);
+        const std::string name = std::to_string(i);
+        h->cost = [&order, name](Card*, int v) { order.push_back(name); return v + 1; };
+        hooks.push_back(h);
+    }
+    for (Player* owner : {t.p0, t.p1})
+        for (int i = 0; i < 45; ++i)
+            if ((i % 2 ? t.p1 : t.p0) == owner) (i % 7 == 3 ? overrides : expected).push_back(std::to_string(i));
+    expected.insert(expected.end(), overrides.begin(), overrides.end());
+    EXPECT_EQ(unit->GetCost(), unit->GetInitialCost() + 45);
+    EXPECT_EQ(order, expected);
+}
+
 TEST(Pipelines, PowerCarriesItsRunningValueInTheTarget) {
     TestBattle t;
     t.AddFortsAndDice(t.p0);
