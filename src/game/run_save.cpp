@@ -13,8 +13,8 @@
 
 #include "engine/core/log.h"
 #include "game/dice.h"
-#include "game/json_text_reader.h"
 #include "game/game_events.h"
+#include "game/json_text_reader.h"
 #include "game/player.h"
 #include "game/registry.h"
 #include "game/run_data.h"
@@ -82,7 +82,6 @@ Json BattleJson(Battle& battle) {
     out["attackingTarget"] = json::Encode(battle.attackingTarget);
     return out;
 }
-
 
 // ---- writing text (the same text as json::Dump of the JSON above) ----
 
