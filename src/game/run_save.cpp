@@ -161,7 +161,8 @@ void BattleText(std::string& out, Battle& battle) {
 
 // About the length of the run's text, so that it is written into one allocation.
 size_t TextSizeHint(const RunData& run) {
-    size_t size = 4096;
+    size_t size = 4096 + run.decks.size() * 2048;
+    if (run.currentRoom) size += run.currentRoom->cardDataString.size() * 5 / 4 + 512;
     if (!run.battle) return size;
     for (const GameEventPtr& event : run.battle->gameEvents)
         if (event) size += 2 * (event->gameEventDataString ? event->gameEventDataString->size() : 0) + 256;
