@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace fb {
@@ -333,10 +335,15 @@ bool JsonScanner::ReadNumber(JsonTextNumber& out) {
     if (fraction || overflow) {
         out.isInteger = false;
         const auto [end, ec] = std::from_chars(start, p_, out.value);
-        if (ec == std::errc::result_out_of_range || end != p_) {
-            // Beyond the range of a double: the library refuses those too.
-            SyntaxError("number out of the range of a double");
-            return false;
+        if (ec != std::errc() || end != p_) {
+            // Far beyond the range of a double (refused, as by the library), or so close to
+            // zero that it reads as nearly zero, as the library's strtod reads it.
+            const std::string literal(start, p_);
+            out.value = std::strtod(literal.c_str(), nullptr);
+            if (!std::isfinite(out.value)) {
+                SyntaxError("number out of the range of a double");
+                return false;
+            }
         }
     }
     return true;

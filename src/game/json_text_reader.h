@@ -9,7 +9,8 @@
 // Members are read in the order the visitor asks for them; when the text has them in that order
 // (as every text this game writes does) each value is read exactly once. A member asked for out
 // of order is found by skipping ahead, and the skipped members are read from where they stand
-// when asked for later.
+// when asked for later. Of a name written twice in one object the first is read (the tree keeps
+// the last); no text this game writes has one.
 #include <cstdint>
 #include <limits>
 #include <memory>

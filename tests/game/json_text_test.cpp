@@ -124,6 +124,7 @@ TEST(JsonText, ReadsWhatTheTreeReadsAndGivesTheSameObject) {
         R"({"text":"\u00e9\ud83d\ude00\/\"\\\n\t","className":"é€😀"})",
         "{}",
         R"({"ids":[],"flags":[],"lanes":[{"zones":[]}],"offset":-1.5E-2})",
+        R"({"offset":1e-400,"saveID":12300000000000000000000e-20})",
         R"({"ids":[2147483647,-2147483648,0],"saveID":2147483647,"small":127,"bytes":[-128,0,127]})",
     };
     for (const char* text : cases) {
