@@ -66,6 +66,21 @@ public:
         }
     }
 
+    // Writes `value` at `at` (room enough), returns the end; the small numbers that fill the
+    // event snapshots take a shortcut.
+    template <class N>
+    static char* WriteDigits(char* at, char* end, N value) {
+        bool small = value < 100;
+        if constexpr (std::is_signed_v<N>) small = small && value >= 0;
+        if (small) {
+            const int v = static_cast<int>(value);
+            if (v >= 10) *at++ = static_cast<char>('0' + v / 10);
+            *at++ = static_cast<char>('0' + v % 10);
+            return at;
+        }
+        return std::to_chars(at, end, value).ptr;
+    }
+
     template <class I>
     static void WriteInteger(std::string& out, I value) {
         char digits[24];
@@ -94,7 +109,7 @@ public:
         for (const E& v : values) {
             if (!first) *at++ = ',';
             first = false;
-            at = std::to_chars(at, end, static_cast<N>(v)).ptr;
+            at = WriteDigits(at, end, static_cast<N>(v));
         }
         *at++ = ']';
         out.resize(static_cast<size_t>(at - out.data()));

@@ -132,7 +132,25 @@ TargetList Card::GetTargets(bool forAI) {
 // ---- power and hit points -------------------------------------------------------------------
 
 int Unit::GetPower(const TargetPtr& target) {
-    TargetPtr t = target ? target : std::make_shared<Target>();
+    if (!target) {
+        // The running value travels in a target of its own, made only when a modifier asks.
+        int amount = GetInitialPower();
+        if (!runData) return std::max(amount, 0);
+        TargetPtr t;
+        auto ask = [&](IPowerModifier& m) {
+            if (!t) t = std::make_shared<Target>();
+            t->amount = amount;
+            amount = m.ModifyPower(this, t);
+        };
+        if (InBattle(runData)) {
+            if (HasAugmentingDie(*this)) amount = AddSat(amount, 1);
+            ForEachActiveModifier<IPowerModifier>(*GetBattle(), ask);
+        } else {
+            for (const auto& m : OwnModifiers<IPowerModifier>(*this)) ask(*m.hook);
+        }
+        return std::max(amount, 0);
+    }
+    const TargetPtr& t = target;
     t->amount = GetInitialPower();
     if (!runData) return std::max(t->amount, 0);
     if (InBattle(runData)) {

@@ -108,15 +108,33 @@ std::vector<std::shared_ptr<Unit>> Player::GetUnitsInLane(int laneIndex) const {
 }
 
 TargetList Player::GetAllTargets() const {
+    // The named cards: set traps, board units, dice and forts, each group in list order.
+    auto isTrap = [](const Card& c) { return c.cardLocation == CardLocation::Traps; };
+    auto isUnit = [](const Card& c) { return c.cardLocation == CardLocation::Board && c.Kinds().unit; };
+    auto isDie = [](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().dice; };
+    auto isFort = [](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().fort; };
+    size_t namedCount = 0;
+    for (const auto& c : cards)
+        if (c) namedCount += size_t{isTrap(*c)} + size_t{isUnit(*c)} + size_t{isDie(*c)} + size_t{isFort(*c)};
+
+    // All the targets of one call live in one block; each entry shares its ownership.
+    constexpr size_t kPlaces = 15;
+    const size_t count = kPlaces + namedCount;
+    std::shared_ptr<Target[]> block = std::make_shared<Target[]>(count);
     TargetList out;
-    out.reserve(15 + cards.size());
+    out.reserve(count);
+    size_t next = 0;
+    auto add = [&]() -> Target& {
+        Target* t = &block[next++];
+        out.emplace_back(block, t);
+        return *t;
+    };
     auto place = [&](CardLocation loc, int lane, int slot) {
-        auto t = std::make_shared<Target>();
-        t->cardLocation = loc;
-        t->laneIndex = lane;
-        t->slotIndex = slot;
-        t->playerIndex = playerIndex;
-        out.push_back(std::move(t));
+        Target& t = add();
+        t.cardLocation = loc;
+        t.laneIndex = lane;
+        t.slotIndex = slot;
+        t.playerIndex = playerIndex;
     };
     for (int lane = 0; lane < 3; ++lane) {
         place(CardLocation::Traps, lane, -1);
@@ -126,18 +144,21 @@ TargetList Player::GetAllTargets() const {
         place(CardLocation::Board, lane, 1);
     }
     auto named = [&](const Card& c, bool copySlot) {
-        auto t = std::make_shared<Target>();
-        t->defenderSaveID = c.saveID;
-        t->cardLocation = c.cardLocation;
-        t->laneIndex = c.laneIndex;
-        t->slotIndex = copySlot ? c.slotIndex : -1;
-        t->playerIndex = c.player ? c.player->playerIndex : playerIndex;
-        out.push_back(std::move(t));
+        Target& t = add();
+        t.defenderSaveID = c.saveID;
+        t.cardLocation = c.cardLocation;
+        t.laneIndex = c.laneIndex;
+        t.slotIndex = copySlot ? c.slotIndex : -1;
+        t.playerIndex = c.player ? c.player->playerIndex : playerIndex;
     };
-    for (const auto& c : GetPlacedTraps()) named(*c, false);
-    for (const auto& u : GetBoardUnits()) named(*u, true);
-    for (const auto& d : GetDice()) named(*d, false);
-    for (const auto& f : GetForts()) named(*f, false);
+    for (const auto& c : cards)
+        if (c && isTrap(*c)) named(*c, false);
+    for (const auto& c : cards)
+        if (c && isUnit(*c)) named(*c, true);
+    for (const auto& c : cards)
+        if (c && isDie(*c)) named(*c, false);
+    for (const auto& c : cards)
+        if (c && isFort(*c)) named(*c, false);
     return out;
 }
 
