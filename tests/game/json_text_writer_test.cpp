@@ -33,6 +33,7 @@ struct Record {
     Signed small = Signed::Zero;
     std::vector<int32_t> ints;
     std::vector<int64_t> longs;
+    std::vector<uint32_t> unsignedInts;
     std::vector<CardLocation> places;
     std::vector<Signed> signedEnums;
     std::shared_ptr<Inner> inner;
@@ -46,6 +47,7 @@ struct Record {
         v("small", small);
         v("ints", ints);
         v("longs", longs);
+        v("unsignedInts", unsignedInts);
         v("places", places);
         v("signedEnums", signedEnums);
         v("inner", inner);
@@ -72,7 +74,8 @@ TEST(JsonTextWriter, WritesNumbersListsAndNestedObjectsLikeTheJsonLibrary) {
     r.i64 = INT64_MAX;
     r.u32 = UINT32_MAX;
     r.small = Signed::Low;
-    r.ints = {0, -1, 7, INT32_MAX, INT32_MIN, 1000000};
+    r.ints = {0, -1, 7, 9, 10, 42, 99, 100, -10, INT32_MAX, INT32_MIN, 1000000};
+    r.unsignedInts = {0, 9, 10, 99, 100, UINT32_MAX};
     r.longs = {INT64_MIN, 0, INT64_MAX};
     r.places = {CardLocation::Hand, CardLocation::Board, CardLocation::RemovedFromGame};
     r.signedEnums = {Signed::Low, Signed::High, Signed::Zero};
@@ -82,7 +85,7 @@ TEST(JsonTextWriter, WritesNumbersListsAndNestedObjectsLikeTheJsonLibrary) {
     r.inners = {Inner{}, *r.inner};
     const std::string text = Written(r);
     EXPECT_EQ(text, json::Dump(json::ToJson(r)));
-    EXPECT_NE(text.find("\"ints\":[0,-1,7,2147483647,-2147483648,1000000]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ints\":[0,-1,7,9,10,42,99,100,-10,2147483647,-2147483648,1000000]"), std::string::npos) << text;
 
     // A long list of the longest numbers still fits the room made for it.
     Record many;
