@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle.h"
@@ -78,6 +79,10 @@ public:
     // Reads that JSON into plain records (LoadRun rebuilds them next). On failure (a member of
     // the wrong type) the run is left unchanged and the status says where.
     json::ReadStatus ReadJson(const json::Json& j);
+    // Reads the run's JSON text into the same plain records as ReadJson reads from its tree,
+    // straight from the text; on failure the run is left unchanged and the status says where (or
+    // that the text is not JSON).
+    json::ReadStatus ReadText(std::string_view text);
     // Appends the JSON text of WriteJson to `out`, written straight from the fields (the same
     // text as json::Dump(WriteJson()), without the tree; run SaveRun first).
     void WriteText(std::string& out) const;

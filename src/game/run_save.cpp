@@ -265,14 +265,15 @@ void ReadArrayText(JsonScanner& s, const JsonTextPath& path, std::vector<T>& out
 }
 
 // Reads a plain event record: its class name and its text are kept, its lists only checked
-// (LoadRun rebuilds the event from its text, which holds them too).
+// unless asked for (LoadRun rebuilds the event from its text, which holds them too).
 class PlainEventReader {
 public:
     static constexpr bool kReading = true;
-    explicit PlainEventReader(JsonTextReader& r) : r_(r) {}
+    PlainEventReader(JsonTextReader& r, bool keepLists) : r_(r), keepLists_(keepLists) {}
     template <class T>
     void operator()(const char* name, T& value) {
         if constexpr (json::IsVector<T>::value) {
+            if (keepLists_) return r_(name, value);
             r_.Member(name, [](JsonScanner& s, const JsonTextPath& at) {
                 thread_local T scratch;
                 DecodeText(s, scratch, at);
@@ -284,6 +285,7 @@ public:
 
 private:
     JsonTextReader& r_;
+    bool keepLists_;
 };
 
 std::shared_ptr<Player> ReadPlayerText(JsonScanner& s, const JsonTextPath& path) {
@@ -305,15 +307,15 @@ std::shared_ptr<Player> ReadPlayerText(JsonScanner& s, const JsonTextPath& path)
     return player;
 }
 
-std::shared_ptr<Battle> ReadBattleText(JsonScanner& s, const JsonTextPath& path) {
+std::shared_ptr<Battle> ReadBattleText(JsonScanner& s, const JsonTextPath& path, bool keepEventLists) {
     auto battle = std::make_shared<Battle>();
     JsonTextReader::ReadObject(s, path, [&](JsonTextReader& r) {
         r("maxPlayerHandSize", battle->maxPlayerHandSize);
         MemberText(r, "gameEvents", [&](JsonScanner& a, const JsonTextPath& at) {
-            ReadArrayText(a, at, battle->gameEvents, [](JsonScanner& e, const JsonTextPath& eat) {
+            ReadArrayText(a, at, battle->gameEvents, [&](JsonScanner& e, const JsonTextPath& eat) {
                 auto event = std::make_shared<GameEvent>();
                 JsonTextReader::ReadObject(e, eat, [&](JsonTextReader& er) {
-                    PlainEventReader plain(er);
+                    PlainEventReader plain(er, keepEventLists);
                     event->GameEvent::Fields(plain);
                 });
                 return event;
@@ -333,8 +335,9 @@ std::shared_ptr<Battle> ReadBattleText(JsonScanner& s, const JsonTextPath& path)
     return battle;
 }
 
-// Reads the run's text into plain records in `read` (a fresh run).
-bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& notJson) {
+// Reads the run's text into plain records in `read` (a fresh run). The plain event records keep
+// their lists only when asked for: a run about to be rebuilt needs none of them.
+bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& notJson, bool keepEventLists) {
     return ReadJsonObjectText(text, st, notJson, [&](JsonTextReader& r) {
         MemberText(r, "currentRoom", [&](JsonScanner& s, const JsonTextPath& at) {
             auto plain = std::make_shared<Room>();
@@ -344,7 +347,7 @@ bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& not
         r("saveFormat", read.saveFormat);
         r("roomsVisited", read.roomsVisited);
         r("inRun", read.inRun);
-        MemberText(r, "battle", [&](JsonScanner& s, const JsonTextPath& at) { read.battle = ReadBattleText(s, at); });
+        MemberText(r, "battle", [&](JsonScanner& s, const JsonTextPath& at) { read.battle = ReadBattleText(s, at, keepEventLists); });
         r("nextSaveID", read.nextSaveID);
         r("isCompleted", read.isCompleted);
         r("bgIndex", read.bgIndex);
@@ -370,6 +373,22 @@ bool ReadOwnText(const std::string& className, const std::string& text, F&& read
     if (ReadJsonObjectText(text, st, notJson, readFields)) return true;
     engine::LogWarning(className + (notJson ? ": unreadable saved data (" + st.error + ")" : ": bad saved data: " + st.error));
     return false;
+}
+
+// Moves the saved fields of a run read aside into `into`.
+void TakeSavedFields(RunData& into, RunData&& read) {
+    into.currentRoom = std::move(read.currentRoom);
+    into.saveFormat = read.saveFormat;
+    into.roomsVisited = read.roomsVisited;
+    into.inRun = read.inRun;
+    into.battle = std::move(read.battle);
+    into.nextSaveID = read.nextSaveID;
+    into.isCompleted = read.isCompleted;
+    into.bgIndex = read.bgIndex;
+    into.decks = std::move(read.decks);
+    into.currentDeckSaveID = read.currentDeckSaveID;
+    into.battlesCompleted = read.battlesCompleted;
+    into.isPvE = read.isPvE;
 }
 
 }  // namespace
@@ -429,20 +448,16 @@ ReadStatus RunData::ReadJson(const Json& j) {
     r("currentDeckSaveID", read.currentDeckSaveID);
     r("battlesCompleted", read.battlesCompleted);
     r("isPvE", read.isPvE);
-    if (!st.ok) return st;
+    if (st.ok) TakeSavedFields(*this, std::move(read));
+    return st;
+}
 
-    currentRoom = std::move(read.currentRoom);
-    saveFormat = read.saveFormat;
-    roomsVisited = read.roomsVisited;
-    inRun = read.inRun;
-    battle = std::move(read.battle);
-    nextSaveID = read.nextSaveID;
-    isCompleted = read.isCompleted;
-    bgIndex = read.bgIndex;
-    decks = std::move(read.decks);
-    currentDeckSaveID = read.currentDeckSaveID;
-    battlesCompleted = read.battlesCompleted;
-    isPvE = read.isPvE;
+ReadStatus RunData::ReadText(std::string_view text) {
+    ReadStatus st;
+    bool notJson = false;
+    RunData read;
+    if (ReadRunText(text, read, st, notJson, true)) TakeSavedFields(*this, std::move(read));
+    else if (notJson) st.error = "not valid JSON: " + st.error;
     return st;
 }
 
@@ -584,7 +599,7 @@ std::unique_ptr<RunData> RunData::LoadFromText(const std::string& text, std::str
     auto run = std::make_unique<RunData>();
     ReadStatus st;
     bool notJson = false;
-    if (!ReadRunText(text, *run, st, notJson)) {
+    if (!ReadRunText(text, *run, st, notJson, false)) {
         engine::LogWarning(std::string("LoadFromText: ") + (notJson ? "the saved run is not JSON (" + st.error + ")"
                                                                     : "bad saved run: " + st.error));
         if (error) *error = st.error;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "game/json_text_reader.h"
 #include "shell/file_io.h"
 #include "shell/string_util.h"
 
@@ -61,6 +62,25 @@ json::Json SaveProgress::ToJson() const {
     return j;
 }
 
+std::string SaveProgress::ToJsonText() const {
+    // The members one by one, in ToJson's order: the same text as json::Dump(ToJson()).
+    std::string out;
+    auto run = [&](const char* name, const std::shared_ptr<RunData>& r) {
+        out += name;
+        if (r) r->WriteText(out);
+        else out += "null";
+    };
+    auto other = [&](const char* name, const auto& value) { (out += name) += json::Dump(EncodeOrNull(value)); };
+    run("{\"runData\":", runData);
+    other(",\"settings\":", settings);
+    other(",\"decks\":", decks);
+    run(",\"otherRunData\":", otherRunData);
+    other(",\"completedAchievementIDs\":", completedAchievementIDs);
+    other(",\"stats\":", stats);
+    out += '}';
+    return out;
+}
+
 std::string SaveProgress::SaveToString() const { return StringUtil::Crypt(ToJsonText()); }
 
 std::optional<SaveProgress> SaveProgress::FromJson(const json::Json& j, std::string* error) {
@@ -76,12 +96,75 @@ std::optional<SaveProgress> SaveProgress::FromJson(const json::Json& j, std::str
     return p;
 }
 
+std::optional<SaveProgress> SaveProgress::FromJsonText(std::string_view text, std::string* error) {
+    // Through the tree, which says exactly what is wrong with a text that is not JSON or not an
+    // object (and reads an odd run, such as one that is not an object, as it always has).
+    auto viaTree = [&]() -> std::optional<SaveProgress> {
+        auto parsed = json::Parse(std::string(text), error);
+        if (!parsed) return std::nullopt;
+        return FromJson(*parsed, error);
+    };
+    // The members' texts, checked as JSON; the last of a repeated name counts, as in the tree.
+    json::ReadStatus st;
+    bool notJson = false;
+    JsonScanner s(text, st, notJson);
+    s.SkipByteOrderMark();
+    if (!s.Consume('{')) return viaTree();
+    std::vector<std::pair<std::string, std::string_view>> members;
+    if (!s.Consume('}')) {
+        do {
+            std::string_view key;
+            std::string buffer;
+            if (!s.ReadKey(key, buffer)) break;
+            s.SkipSpace();
+            const char* start = s.Position();
+            if (!s.SkipValue()) break;
+            members.emplace_back(std::string(key), std::string_view(start, static_cast<size_t>(s.Position() - start)));
+        } while (s.Consume(','));
+        if (s.Ok() && !s.Consume('}')) s.SyntaxError("expected ',' or '}'");
+    }
+    if (s.Ok()) s.ExpectEnd();
+    if (!st.ok) return viaTree();
+
+    // The runs from their text; everything else (small) through the tree.
+    json::Json rest = json::Json::object();
+    std::string_view runs[2];
+    for (auto& [name, value] : members) {
+        if (name == "runData") runs[0] = value;
+        else if (name == "otherRunData") runs[1] = value;
+        else {
+            auto parsed = json::Parse(std::string(value), error);
+            if (!parsed) return std::nullopt;
+            rest[name] = std::move(*parsed);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (runs[i].empty() || runs[i].front() != '{') {
+            if (!runs[i].empty()) rest[i == 0 ? "runData" : "otherRunData"] = *json::Parse(std::string(runs[i]));
+            runs[i] = {};
+        }
+    }
+    auto p = FromJson(rest, error);
+    if (!p) return std::nullopt;
+    const char* names[2] = {"runData", "otherRunData"};
+    std::shared_ptr<RunData>* into[2] = {&p->runData, &p->otherRunData};
+    for (int i = 0; i < 2; ++i) {
+        if (runs[i].empty()) continue;
+        auto run = std::make_shared<RunData>();
+        json::ReadStatus own = run->ReadText(runs[i]);
+        if (!own.ok) {
+            if (error) *error = std::string(names[i]) + ": " + own.error;
+            return std::nullopt;
+        }
+        *into[i] = std::move(run);
+    }
+    return p;
+}
+
 std::optional<SaveProgress> SaveProgress::CreateFromJSONString(const std::string& jsonString, std::string* error) {
     auto text = StringUtil::Decrypt(jsonString, error);
     if (!text) return std::nullopt;
-    auto parsed = json::Parse(*text, error);
-    if (!parsed) return std::nullopt;
-    return FromJson(*parsed, error);
+    return FromJsonText(*text, error);
 }
 
 bool DataControl::SaveData() {

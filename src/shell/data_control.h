@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -28,12 +29,15 @@ struct SaveProgress {
 
     // The JSON of the record, members in declared order; absent members are written as null.
     json::Json ToJson() const;
-    std::string ToJsonText() const { return json::Dump(ToJson()); }
+    // The text of ToJson, with the runs written straight from their fields (no tree for them).
+    std::string ToJsonText() const;
     // The file text: the JSON enciphered (StringUtil::Crypt).
     std::string SaveToString() const;
     // A record from JSON; nullopt (and the reason) when it is not an object or a member does not
     // read as its type. Members that are absent or null stay absent.
     static std::optional<SaveProgress> FromJson(const json::Json& j, std::string* error = nullptr);
+    // The same from the JSON text; the runs are read straight from the text.
+    static std::optional<SaveProgress> FromJsonText(std::string_view text, std::string* error = nullptr);
     // A record from a file text: deciphered, then read.
     static std::optional<SaveProgress> CreateFromJSONString(const std::string& jsonString, std::string* error = nullptr);
 };

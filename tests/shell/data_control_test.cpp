@@ -63,6 +63,9 @@ TEST_F(SaveFixture, BadFilesStartFreshAndAreKeptAside) {
         {"not an object", Enciphered("[1,2,3]")},
         {"member of the wrong type", Enciphered(R"({"settings":{"masterVolume":"loud"},"stats":{"draftBattlesWon":4}})")},
         {"list of the wrong type", Enciphered(R"({"completedAchievementIDs":[1,2]})")},
+        {"run that is not an object", Enciphered(R"({"runData":[1],"stats":{"draftBattlesWon":4}})")},
+        {"run member of the wrong type", Enciphered(R"({"runData":{"inRun":"yes"},"stats":{"draftBattlesWon":4}})")},
+        {"other run cut short", Enciphered(R"({"otherRunData":{"inRun":true,"decks":[})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,6 +77,34 @@ TEST(SaveWithBattle, TheRunInProgressComesBackWhole) {
     EXPECT_EQ(*ReadWholeFile(data.SavePath()), text);
 }
 
+// The file's text is written and read without a tree for the runs; it is the tree's text all
+// the same, and reads back into the same record.
+TEST(SaveWithBattle, TheRecordTextIsTheTreesText) {
+    SaveProgress p;
+    p.runData = RunInBattle();
+    p.otherRunData = std::make_shared<RunData>();
+    p.otherRunData->battlesCompleted = 3;
+    p.settings = Settings{};
+    p.completedAchievementIDs = std::vector<std::string>{"First", "Second \"quoted\""};
+    const std::string text = p.ToJsonText();
+    EXPECT_EQ(text, json::Dump(p.ToJson()));
+
+    std::string error;
+    auto back = SaveProgress::FromJsonText(" \n" + text + "\n", &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(back->runData && back->otherRunData);
+    EXPECT_EQ(back->otherRunData->battlesCompleted, 3);
+    EXPECT_FALSE(back->decks);
+    // The same record as the tree reads.
+    auto viaTree = SaveProgress::FromJson(*json::Parse(text), &error);
+    ASSERT_TRUE(viaTree) << error;
+    EXPECT_TRUE(back->ToJsonText() == viaTree->ToJsonText());
+    // The runs are plain records until rebuilt, as before.
+    ASSERT_TRUE(back->runData->LoadRun(&error)) << error;
+    back->runData->SaveRun();
+    EXPECT_TRUE(back->ToJsonText() == text);
+}
+
 }  // namespace
 }  // namespace fb
 
