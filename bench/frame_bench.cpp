@@ -3,6 +3,8 @@
 // Each benchmark reports the median of its repetitions; the label names the blend kernels used.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -77,30 +79,37 @@ void BuildBusyScene(Scene& scene) {
     }
 }
 
-void BusyFrames(benchmark::State& state) {
+// A 1920x1080 headless app showing the busy scene; null (the benchmark skipped) without a renderer.
+std::unique_ptr<App> StartBusyApp(benchmark::State& state) {
     AppOptions o;
     o.headless = true;
     o.width = 1920;
     o.height = 1080;
-    App app(o);
-    if (!app.Start()) {
+    auto app = std::make_unique<App>(o);
+    if (!app->Start()) {
         state.SkipWithError("no headless renderer");
-        return;
+        return nullptr;
     }
-    BuildBusyScene(app.GetScene());
+    BuildBusyScene(app->GetScene());
+    return app;
+}
+
+void BusyFrames(benchmark::State& state) {
+    auto app = StartBusyApp(state);
+    if (!app) return;
     int nodes = 0;
-    app.GetScene().Root().Visit([&](Node&) { ++nodes; });
-    app.Frame(1.0 / 60);  // fills the text caches
-    uint64_t made = app.GetRenderer()->ResampleCount();
+    app->GetScene().Root().Visit([&](Node&) { ++nodes; });
+    app->Frame(1.0 / 60);  // fills the text caches
+    uint64_t made = app->GetRenderer()->ResampleCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        app.Frame(1.0 / 60);
+        app->Frame(1.0 / 60);
         ++frames;
     }
     state.counters["resampled_per_frame"] =
-        static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+        static_cast<double>(app->GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["nodes"] = nodes;
-    state.counters["drawn"] = app.GetRenderer()->DrawnNodes();
+    state.counters["drawn"] = app->GetRenderer()->DrawnNodes();
     state.SetLabel(blend::KernelName());
     Tweens::Main().KillAll();
 }
@@ -123,31 +132,23 @@ BENCHMARK(BM_BusyFrameSse2)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // The busy frame while every tenth card also turns and grows: each new pose of those cards is
 // resampled (the cost of a hovered or dealt card in the software renderer).
 void BM_BusyFrameTurningCards(benchmark::State& state) {
-    AppOptions o;
-    o.headless = true;
-    o.width = 1920;
-    o.height = 1080;
-    App app(o);
-    if (!app.Start()) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    BuildBusyScene(app.GetScene());
+    auto app = StartBusyApp(state);
+    if (!app) return;
     int k = 0;
-    app.GetScene().Root().Visit([&](Node& n) {
+    app->GetScene().Root().Visit([&](Node& n) {
         if (n.Name() != "Card" || k++ % 10 != 0) return;
         ScaleTo(&n, 0.9f, 0.4f).SetLoops(-1, LoopType::Yoyo);
         RotateLocalBy(&n, {0, 0, 30}, 0.5f).SetLoops(-1, LoopType::Yoyo);
     });
-    app.Frame(1.0 / 60);
-    uint64_t made = app.GetRenderer()->ResampleCount();
+    app->Frame(1.0 / 60);
+    uint64_t made = app->GetRenderer()->ResampleCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        app.Frame(1.0 / 60);
+        app->Frame(1.0 / 60);
         ++frames;
     }
     state.counters["resampled_per_frame"] =
-        static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+        static_cast<double>(app->GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["turning"] = (k + 9) / 10;
     Tweens::Main().KillAll();
 }

@@ -1,5 +1,7 @@
 #include "game/json_text_reader.h"
 
+#include "engine/core/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -35,24 +37,6 @@ constexpr std::array<bool, 256> MakePlain() {
 constexpr std::array<bool, 256> kPlain = MakePlain();
 
 constexpr int kMaxDepth = 512;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The length of the well-formed UTF-8 sequence at p (its lead byte beyond ASCII), or 0.
 size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
@@ -167,18 +151,7 @@ bool JsonScanner::ScanString(std::string* out) {
     ++p_;
     for (;;) {
         const char* run = p_;
-        // Eight plain bytes at a time while no quote, backslash, control or non-ASCII byte shows.
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
-        while (end_ - p_ >= 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p_, 8);
-            const uint64_t quote = w ^ (kOnes * '"');
-            const uint64_t backslash = w ^ (kOnes * '\\');
-            const uint64_t special = ((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes) | w) & kHighs;
-            if (special) break;
-            p_ += 8;
-        }
+        p_ = json::SkipPlainWords(p_, end_);
         while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
         if constexpr (kStore) out->append(run, static_cast<size_t>(p_ - run));
         if (p_ == end_) {
@@ -243,7 +216,7 @@ bool JsonScanner::ScanString(std::string* out) {
                     }
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                if constexpr (kStore) AppendUtf8(*out, cp);
+                if constexpr (kStore) engine::utf8::Append(*out, cp);
                 continue;
             }
             default:

@@ -85,20 +85,28 @@ ModifierList<I> OrderModifiers(const List& cards) {
     return SortModifiers<I>(entries);
 }
 
-// The same order over the active cards of a battle (Battle::GetAllActiveCards), without
-// copying the whole card list: only the cards offering I are kept.
-template <class I>
-ModifierList<I> OrderActiveModifiers(const Battle& battle) {
-    std::vector<OrderEntry<I>> entries;
+// Calls f(card, hook, isOverride) for each active card of `battle` (Battle::GetAllActiveCards)
+// offering I, in list order, without copying the whole card list.
+template <class I, class F>
+void ForEachActiveHook(const Battle& battle, F&& f) {
     for (const auto& p : battle.players) {
         if (!p) continue;
         for (const CardPtr& c : p->cards) {
             if (!c) continue;
             const CardKinds& kinds = c->Kinds();
             I* hook = HookOf<I>(*c, kinds);
-            if (hook && IsActiveCard(*c)) entries.push_back({{c, hook}, kinds.setOverride != nullptr, c->LastUpdateIndex()});
+            if (hook && IsActiveCard(*c)) f(c, hook, kinds.setOverride != nullptr);
         }
     }
+}
+
+// The modifier order over the active cards of a battle offering I.
+template <class I>
+ModifierList<I> OrderActiveModifiers(const Battle& battle) {
+    std::vector<OrderEntry<I>> entries;
+    ForEachActiveHook<I>(battle, [&](const CardPtr& c, I* hook, bool isOverride) {
+        entries.push_back({{c, hook}, isOverride, c->LastUpdateIndex()});
+    });
     return SortModifiers<I>(entries);
 }
 
@@ -116,23 +124,16 @@ void FoldActiveModifiers(const Battle& battle, F&& f) {
     Entry inPlace[kInPlace];
     std::vector<Entry> more;
     size_t n = 0;
-    for (const auto& p : battle.players) {
-        if (!p) continue;
-        for (const CardPtr& c : p->cards) {
-            if (!c) continue;
-            const CardKinds& kinds = c->Kinds();
-            I* hook = HookOf<I>(*c, kinds);
-            if (!hook || !IsActiveCard(*c)) continue;
-            const Entry e{hook, kinds.setOverride != nullptr, c->LastUpdateIndex()};
-            if (n < kInPlace) {
-                inPlace[n] = e;
-            } else {
-                if (more.empty()) more.assign(inPlace, inPlace + kInPlace);
-                more.push_back(e);
-            }
-            ++n;
+    ForEachActiveHook<I>(battle, [&](const CardPtr& c, I* hook, bool isOverride) {
+        const Entry e{hook, isOverride, c->LastUpdateIndex()};
+        if (n < kInPlace) {
+            inPlace[n] = e;
+        } else {
+            if (more.empty()) more.assign(inPlace, inPlace + kInPlace);
+            more.push_back(e);
         }
-    }
+        ++n;
+    });
     Entry* first = more.empty() ? inPlace : more.data();
     SortInModifierOrder(first, first + n);
     for (size_t i = 0; i < n; ++i) f(*first[i].hook);

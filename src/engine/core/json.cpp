@@ -45,17 +45,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
     const char* const end = p + text.size();
     while (p < end) {
         const char* run = p;
-        // Eight bytes at a time while none is a quote, a backslash, a control or a non-ASCII byte.
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
-        while (end - p >= 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p, 8);
-            const uint64_t quote = w ^ (kOnes * '"');
-            const uint64_t backslash = w ^ (kOnes * '\\');
-            if (((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes) | w) & kHighs) break;
-            p += 8;
-        }
+        p = SkipPlainWords(p, end);
         while (p < end && kEscapes[static_cast<unsigned char>(*p)] == 0) ++p;
         out.append(run, static_cast<size_t>(p - run));
         if (p == end) break;

@@ -14,6 +14,7 @@
 // when empty; integers are range-checked into their type on reading. A member that is absent
 // or null leaves the field at its default (null for optionals and pointers).
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -231,5 +232,22 @@ std::string Dump(const Json& j);
 
 // Appends the JSON text of a string, quoted and escaped exactly as Dump writes it.
 void AppendQuoted(std::string& out, std::string_view text);
+
+// Passes over the bytes from `p` that a JSON string holds as they are, eight at a time: it stops
+// at the first word of eight with a quote, a backslash, a control or a non-ASCII byte in it, or
+// where fewer than eight bytes are left before `end` (the caller looks at those one by one).
+[[gnu::always_inline]] inline const char* SkipPlainWords(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        const uint64_t quote = w ^ (kOnes * '"');
+        const uint64_t backslash = w ^ (kOnes * '\\');
+        if (((w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes) | w) & kHighs) break;
+        p += 8;
+    }
+    return p;
+}
 
 }  // namespace fb::json

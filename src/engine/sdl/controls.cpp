@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/sdl/scene.h"
-#include "engine/sdl/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace fb::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/sdl/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace fb::engine {
 

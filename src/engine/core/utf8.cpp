@@ -1,4 +1,4 @@
-#include "engine/sdl/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace fb::engine::utf8 {
 
