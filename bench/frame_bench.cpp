@@ -94,20 +94,26 @@ std::unique_ptr<App> StartBusyApp(benchmark::State& state) {
     return app;
 }
 
+// Times one frame after another (the first, untimed, fills the caches) and counts the pictures
+// resampled per timed frame.
+void TimeFrames(benchmark::State& state, App& app) {
+    app.Frame(1.0 / 60);
+    const uint64_t made = app.GetRenderer()->ResampleCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        app.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["resampled_per_frame"] =
+        static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+}
+
 void BusyFrames(benchmark::State& state) {
     auto app = StartBusyApp(state);
     if (!app) return;
     int nodes = 0;
     app->GetScene().Root().Visit([&](Node&) { ++nodes; });
-    app->Frame(1.0 / 60);  // fills the text caches
-    uint64_t made = app->GetRenderer()->ResampleCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        app->Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["resampled_per_frame"] =
-        static_cast<double>(app->GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+    TimeFrames(state, *app);
     state.counters["nodes"] = nodes;
     state.counters["drawn"] = app->GetRenderer()->DrawnNodes();
     state.SetLabel(blend::KernelName());
@@ -140,15 +146,7 @@ void BM_BusyFrameTurningCards(benchmark::State& state) {
         ScaleTo(&n, 0.9f, 0.4f).SetLoops(-1, LoopType::Yoyo);
         RotateLocalBy(&n, {0, 0, 30}, 0.5f).SetLoops(-1, LoopType::Yoyo);
     });
-    app->Frame(1.0 / 60);
-    uint64_t made = app->GetRenderer()->ResampleCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        app->Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["resampled_per_frame"] =
-        static_cast<double>(app->GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+    TimeFrames(state, *app);
     state.counters["turning"] = (k + 9) / 10;
     Tweens::Main().KillAll();
 }

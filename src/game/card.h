@@ -270,4 +270,11 @@ inline bool IsActiveCard(const Card& c) {
     return !(e && e->isRemoved);
 }
 
+// What a player shows on the table, as Player::GetPlacedTraps, GetBoardUnits, GetDice and
+// GetForts find it: the card as that kind, or null.
+inline bool IsSetTrap(const Card& c) { return c.cardLocation == CardLocation::Traps; }
+inline Unit* AsBoardUnit(const Card& c) { return c.cardLocation == CardLocation::Board ? c.Kinds().unit : nullptr; }
+inline Dice* AsLiveDie(const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame ? c.Kinds().dice : nullptr; }
+inline Fort* AsLiveFort(const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame ? c.Kinds().fort : nullptr; }
+
 }  // namespace fb

@@ -68,14 +68,13 @@ void GatherCards(const Battle& battle, EventCards& found) {
         if (!p) continue;
         for (const CardPtr& c : p->cards) {
             if (!c) continue;
-            const CardLocation at = c->cardLocation;
-            const CardKinds& k = c->Kinds();
-            if (at == CardLocation::Hand) found.visible[0].push_back(c.get());
-            if (at == CardLocation::Board && k.unit) found.visible[1].push_back(c.get());
-            if (at == CardLocation::Traps) found.visible[2].push_back(c.get());
-            if (at != CardLocation::RemovedFromGame && k.dice) found.visible[3].push_back(c.get());
-            if (at != CardLocation::RemovedFromGame && k.fort) found.visible[4].push_back(c.get());
-            if (k.listener && IsActiveCard(*c)) found.listeners.emplace_back(c, k.listener);
+            if (c->cardLocation == CardLocation::Hand) found.visible[0].push_back(c.get());
+            if (AsBoardUnit(*c)) found.visible[1].push_back(c.get());
+            if (IsSetTrap(*c)) found.visible[2].push_back(c.get());
+            if (AsLiveDie(*c)) found.visible[3].push_back(c.get());
+            if (AsLiveFort(*c)) found.visible[4].push_back(c.get());
+            if (IGameEventOccurred* listener = c->Kinds().listener; listener && IsActiveCard(*c))
+                found.listeners.emplace_back(c, listener);
         }
     }
 }

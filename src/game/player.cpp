@@ -77,24 +77,21 @@ CardList Player::GetCardsAtLocation(CardLocation cardLocation) const {
 std::vector<std::shared_ptr<Fort>> Player::GetForts() const {
     std::vector<std::shared_ptr<Fort>> out;
     for (const auto& c : cards)
-        if (c && c->cardLocation != CardLocation::RemovedFromGame)
-            if (Fort* f = c->Kinds().fort) out.emplace_back(c, f);
+        if (Fort* f = c ? AsLiveFort(*c) : nullptr) out.emplace_back(c, f);
     return out;
 }
 
 std::vector<std::shared_ptr<Dice>> Player::GetDice() const {
     std::vector<std::shared_ptr<Dice>> out;
     for (const auto& c : cards)
-        if (c && c->cardLocation != CardLocation::RemovedFromGame)
-            if (Dice* d = c->Kinds().dice) out.emplace_back(c, d);
+        if (Dice* d = c ? AsLiveDie(*c) : nullptr) out.emplace_back(c, d);
     return out;
 }
 
 std::vector<std::shared_ptr<Unit>> Player::GetBoardUnits() const {
     std::vector<std::shared_ptr<Unit>> out;
     for (const auto& c : cards)
-        if (c && c->cardLocation == CardLocation::Board)
-            if (Unit* u = c->Kinds().unit) out.emplace_back(c, u);
+        if (Unit* u = c ? AsBoardUnit(*c) : nullptr) out.emplace_back(c, u);
     return out;
 }
 
@@ -109,13 +106,11 @@ std::vector<std::shared_ptr<Unit>> Player::GetUnitsInLane(int laneIndex) const {
 
 TargetList Player::GetAllTargets() const {
     // The named cards: set traps, board units, dice and forts, each group in list order.
-    auto isTrap = [](const Card& c) { return c.cardLocation == CardLocation::Traps; };
-    auto isUnit = [](const Card& c) { return c.cardLocation == CardLocation::Board && c.Kinds().unit; };
-    auto isDie = [](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().dice; };
-    auto isFort = [](const Card& c) { return c.cardLocation != CardLocation::RemovedFromGame && c.Kinds().fort; };
     size_t namedCount = 0;
     for (const auto& c : cards)
-        if (c) namedCount += size_t{isTrap(*c)} + size_t{isUnit(*c)} + size_t{isDie(*c)} + size_t{isFort(*c)};
+        if (c)
+            namedCount += size_t{IsSetTrap(*c)} + size_t{AsBoardUnit(*c) != nullptr} + size_t{AsLiveDie(*c) != nullptr} +
+                          size_t{AsLiveFort(*c) != nullptr};
 
     // All the targets of one call live in one block; each entry shares its ownership.
     constexpr size_t kPlaces = 15;
@@ -152,13 +147,13 @@ TargetList Player::GetAllTargets() const {
         t.playerIndex = c.player ? c.player->playerIndex : playerIndex;
     };
     for (const auto& c : cards)
-        if (c && isTrap(*c)) named(*c, false);
+        if (c && IsSetTrap(*c)) named(*c, false);
     for (const auto& c : cards)
-        if (c && isUnit(*c)) named(*c, true);
+        if (c && AsBoardUnit(*c)) named(*c, true);
     for (const auto& c : cards)
-        if (c && isDie(*c)) named(*c, false);
+        if (c && AsLiveDie(*c)) named(*c, false);
     for (const auto& c : cards)
-        if (c && isFort(*c)) named(*c, false);
+        if (c && AsLiveFort(*c)) named(*c, false);
     return out;
 }
 

@@ -126,27 +126,25 @@ std::optional<SaveProgress> SaveProgress::FromJsonText(std::string_view text, st
     if (s.Ok()) s.ExpectEnd();
     if (!st.ok) return viaTree();
 
-    // The runs from their text; everything else (small) through the tree.
+    // The runs that are objects from their text; everything else (small) through the tree.
+    const char* names[2] = {"runData", "otherRunData"};
     json::Json rest = json::Json::object();
     std::string_view runs[2];
     for (auto& [name, value] : members) {
-        if (name == "runData") runs[0] = value;
-        else if (name == "otherRunData") runs[1] = value;
-        else {
-            auto parsed = json::Parse(std::string(value), error);
-            if (!parsed) return std::nullopt;
-            rest[name] = std::move(*parsed);
+        const int run = name == names[0] ? 0 : name == names[1] ? 1 : -1;
+        // Of a repeated name the last counts.
+        if (run >= 0 && value.front() == '{') {
+            runs[run] = value;
+            rest.erase(name);
+            continue;
         }
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (runs[i].empty() || runs[i].front() != '{') {
-            if (!runs[i].empty()) rest[i == 0 ? "runData" : "otherRunData"] = *json::Parse(std::string(runs[i]));
-            runs[i] = {};
-        }
+        if (run >= 0) runs[run] = {};
+        auto parsed = json::Parse(std::string(value), error);
+        if (!parsed) return std::nullopt;
+        rest[name] = std::move(*parsed);
     }
     auto p = FromJson(rest, error);
     if (!p) return std::nullopt;
-    const char* names[2] = {"runData", "otherRunData"};
     std::shared_ptr<RunData>* into[2] = {&p->runData, &p->otherRunData};
     for (int i = 0; i < 2; ++i) {
         if (runs[i].empty()) continue;
