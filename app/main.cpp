@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_screen/battle_screens.h"
 #include "battle_screen/game_input.h"
 #include "engine/sdl/app.h"
 #include "shell/shell_app.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     shell.testMode = options->testMode;
     shell.dataDir = options->dataDir;
     shell.headless = options->headless;
+    shell.screens = fb::AllScreenTemplates();
     fb::StartShell(app, shell);
     fb::GameInput::Initialize();  // the held-pointer tracker hooks onto every input update
     return app.Run();

@@ -80,7 +80,7 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
 
     MenuControlSetup setup;
     setup.testMode = options.testMode;
-    setup.screens = DefaultScreenTemplates();
+    setup.screens = options.screens ? *options.screens : DefaultScreenTemplates();
     setup.factionColors = DefaultFactionColors();
     setup.factionIcons = DefaultFactionIcons();
     setup.keywordTextColor = {0xFF, 0xD3, 0x4D};

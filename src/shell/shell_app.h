@@ -19,6 +19,8 @@ struct ShellOptions {
     bool headless = false;
     IAudioOutput* audio = nullptr;  // none: the platform's audio
     std::optional<std::vector<SoundBite>> soundBites;  // none: the sound files found in the assets
+    // The screens to build, in drawing order; none: the shell's own (DefaultScreenTemplates).
+    std::optional<std::vector<ScreenTemplate>> screens;
 };
 
 // Builds everything on the app's scene; returns the controller (owned by its scene node).

@@ -2,6 +2,8 @@
 // A headless application with the shell started on it, a save folder of its own and recorded
 // audio. Frames advance the shared clock like the game's frame loop.
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "engine/core/broker.h"
@@ -12,8 +14,8 @@
 #include "engine/sdl/scene.h"
 #include "shell/menu_control.h"
 #include "shell/shell_app.h"
-#include "support/fake_audio.h"
-#include "support/temp_dir.h"
+#include "fake_audio.h"
+#include "temp_dir.h"
 
 namespace fb {
 
@@ -44,6 +46,7 @@ struct ShellHarness {
         std::vector<SoundBite> bites;
         for (const auto& [bank, name] : GameSoundNames()) bites.push_back({bank, name, {{bank + "/" + name + "_1", 1.0f}}});
         options.soundBites = bites;
+        options.screens = screens;
         control = StartShellOnScene(app->GetScene(), options, [this] { ++quits; });
     }
     // Runs frames of 1/60 s until `seconds` of time have passed since start.
@@ -57,6 +60,8 @@ struct ShellHarness {
     }
 
     bool testMode = false;
+    // The screens to build (none: the shell's own); set before Start.
+    std::optional<std::vector<ScreenTemplate>> screens;
     TempDir dir;
     FakeAudio audio{8};
     std::unique_ptr<engine::App> app;

@@ -1,0 +1,189 @@
+#include "battle_screen/battle_menu.h"
+
+#include "battle_screen/visuals_control.h"
+#include "engine/core/broker.h"
+#include "engine/core/log.h"
+#include "engine/core/timers.h"
+#include "engine/sdl/resources.h"
+#include "game/battle.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "shell/menu_control.h"
+#include "shell/screen_layout.h"
+#include "shell/ui_events.h"
+
+namespace fb {
+
+using engine::Node;
+
+BattleMenu* BattleMenu::Instance = nullptr;
+
+namespace {
+
+MenuControl* Mc() { return MenuControl::Instance; }
+
+template <class T>
+T* ComponentNamed(Node& root, const char* name) {
+    Node* n = root.Find(name);
+    return n ? n->GetComponent<T>() : nullptr;
+}
+
+// The index of the last event of class E in the log, or -1.
+template <class E>
+long LastIndexOf(const std::vector<GameEventPtr>& log) {
+    for (size_t i = log.size(); i-- > 0;)
+        if (EventCast<E>(log[i])) return static_cast<long>(i);
+    return -1;
+}
+
+}  // namespace
+
+BasicMenu* BattleMenu::Build(Node& screenNode) {
+    MenuControl* mc = MenuControl::Instance;
+    Node* content = ScreenLayout::Load("BattleMenu", &screenNode, [mc](const std::string& term) {
+        return mc ? mc->GetLocalizedString(term) : term;
+    });
+    if (!content) return nullptr;
+    content->StretchToParent();
+    return screenNode.AddComponent<BattleMenu>();
+}
+
+BattleMenu::BattleMenu() = default;
+BattleMenu::~BattleMenu() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void BattleMenu::Awake() {
+    Instance = this;
+    Node& root = *GetNode();
+    visualsControl = root.AddComponent<VisualsControl>();
+    VisualsControl& v = *visualsControl;
+    v.battleMenu = this;
+    if (MenuControl* mc = Mc()) v.soundControl.SetBank(&mc->sound);
+    v.promptIndicator = ComponentNamed<engine::CanvasGroup>(root, "PromptIndicator");
+    v.promptText = ComponentNamed<engine::RichText>(root, "PromptText");
+    if (v.promptIndicator) v.promptIndicator->alpha = 0;
+    v.battleInfo = ComponentNamed<engine::RichText>(root, "BattleInfo");
+    v.currentBGImage = ComponentNamed<engine::Image>(root, "Background");
+    v.battleBGsHolder = root.Find("BackgroundsHolder");
+    for (const char* name : {"Images/UI/BattleBackground0", "Images/UI/BattleBackground1", "Images/UI/BattleBackground2"})
+        if (auto s = engine::Resources::TryLoadSprite(name)) v.bgSprites.push_back(s);
+    if (v.bgSprites.empty() && v.currentBGImage && v.currentBGImage->sprite) v.bgSprites.push_back(v.currentBGImage->sprite);
+
+    handHolder = root.Find("HandHolder");
+    hudHolder = root.Find("HudHolder");
+    if (!handHolder || !hudHolder) engine::LogError("Battle screen: the layout lacks HandHolder or HudHolder");
+    // The presenters and the HUD hang on their named nodes and register with the renderer:
+    // the board (BoardControl), the opponent's hand (EnemyHandControl), the human's hand under
+    // HandHolder (visualsControl->handControl) and the HUD under HudHolder (visualsControl->hud).
+}
+
+void BattleMenu::OnFirstActive() { Subscribe(); }
+
+void BattleMenu::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    auto& broker = engine::MessageBroker::Instance();
+    broker.Subscribe<UIEventStartBattle>(this, [this](const UIEventStartBattle&) { StartNewBattle(); });
+    broker.Subscribe<UIEventLoadBattle>(this, [this](const UIEventLoadBattle&) { LoadBattle(); });
+}
+
+void BattleMenu::OnDestroy() {
+    engine::Timers::Main().CancelOwner(this);
+    BasicMenu::OnDestroy();
+    if (Instance == this) Instance = nullptr;
+}
+
+Player* BattleMenu::GetPlayer() { return VisualsControl::Human(); }
+
+void BattleMenu::ResetBattle() {
+    if (visualsControl) visualsControl->ResetBattle();
+}
+
+void BattleMenu::ShowAndReset() {
+    ShowMenu(false);
+    if (!visualsControl) return;
+    visualsControl->ResetBattle();
+    visualsControl->SetupBattle();
+}
+
+void BattleMenu::StartNewBattle() {
+    MenuControl* mc = Mc();
+    if (!mc) return;
+    // A newer start replaces one still on its way (its room would be set up twice).
+    engine::Timers::Main().CancelOwner(this);
+    mc->BlockScreen(true, false);
+    engine::Timers::Main().After(
+        kBlackOutSeconds,
+        [this] {
+            MenuControl* mc = Mc();
+            if (!mc) return;
+            ShowAndReset();
+            mc->UnBlockScreen(0.25f);
+            engine::Timers::Main().After(
+                kNewBattleSetupDelay,
+                [this] {
+                    MenuControl* mc = Mc();
+                    if (!mc || !mc->runData) return;
+                    RunData& run = *mc->runData;
+                    if (visualsControl) visualsControl->RenderAll();
+                    auto room = run.GetCurrentRoomBattle();
+                    if (!room || !run.battle) {
+                        engine::LogError("Battle screen: a battle was started but the run holds none");
+                        return;
+                    }
+                    room->SetupRestOfBattle();
+                    run.SaveRun();
+                    mc->dataControl.SaveData();
+                    if (visualsControl) visualsControl->ProcessGameEvents();
+                },
+                this);
+            if (mc->runData) mc->PlayMusic("Music", mc->runData->GetBattleMusicString());
+        },
+        this);
+    engine::MessageBroker::Instance().Publish(UIEventStartVFX{});
+}
+
+void BattleMenu::LoadBattle() {
+    MenuControl* mc = Mc();
+    if (!mc) return;
+    engine::Timers::Main().CancelOwner(this);
+    mc->BlockScreen(true, false);
+    engine::Timers::Main().After(
+        kBlackOutSeconds,
+        [this] {
+            ShowAndReset();
+            engine::Timers::Main().After(kLoadDrawDelay, [this] { DrawLoadedBattle(); }, this);
+        },
+        this);
+    engine::MessageBroker::Instance().Publish(UIEventStartVFX{});
+}
+
+void BattleMenu::DrawLoadedBattle() {
+    MenuControl* mc = Mc();
+    if (!mc) return;
+    VisualsControl* v = visualsControl;
+    if (v) v->RenderAll();
+    Battle* battle = VisualsControl::CurrentBattle();
+    const bool ended = battle && battle->HasGameEnded();
+    if (battle && v && !ended) {
+        const auto& log = battle->gameEvents;
+        const long mulligan = LastIndexOf<GameEventMulliganStarted>(log);
+        if (mulligan >= 0 && LastIndexOf<GameEventMulliganCardsChosen>(log) < mulligan)
+            v->ShowPlayerMulligan(EventCast<GameEventMulliganStarted>(log[static_cast<size_t>(mulligan)]));
+        const long discard = LastIndexOf<GameEventEndOfTurnDiscardStarted>(log);
+        if (discard >= 0 && LastIndexOf<GameEventEndOfTurnDiscardCardsChosen>(log) < discard)
+            v->ShowEOTDiscard(*EventCast<GameEventEndOfTurnDiscardStarted>(log[static_cast<size_t>(discard)]));
+    }
+    mc->UnBlockScreen(0.25f);
+    if (ended && v) {
+        // Saved after its end: nothing is left to replay, so the hand-over happens now.
+        v->HandOverFinishedBattle();
+        return;
+    }
+    if (mc->runData) mc->PlayMusic("Music", mc->runData->GetBattleMusicString());
+}
+
+}  // namespace fb

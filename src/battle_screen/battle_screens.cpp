@@ -1,0 +1,20 @@
+#include "battle_screen/battle_screens.h"
+
+#include "battle_screen/battle_menu.h"
+#include "shell/screens.h"
+
+namespace fb {
+
+std::vector<ScreenTemplate> BattleScreenTemplates() {
+    return {
+        {"BattleMenu", [](engine::Node& n) { return BattleMenu::Build(n); }},
+    };
+}
+
+std::vector<ScreenTemplate> AllScreenTemplates() {
+    std::vector<ScreenTemplate> all = DefaultScreenTemplates();
+    for (ScreenTemplate& t : BattleScreenTemplates()) all.push_back(std::move(t));
+    return all;
+}
+
+}  // namespace fb

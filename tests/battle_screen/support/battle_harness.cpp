@@ -1,0 +1,49 @@
+#include "support/battle_harness.h"
+
+#include "battle_screen/battle_screens.h"
+#include "battle_screen/game_input.h"
+#include "engine/sdl/app.h"
+
+namespace fb {
+
+BattleHarness::BattleHarness(bool testMode, int width, int height) : shell(false, testMode) {
+    shell.screens = AllScreenTemplates();
+    shell.app->GetScene().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    shell.Start();
+    shell.app->SetInputSource(&script);
+    GameInput::Initialize();
+    shell.RunUntil(0.5);
+}
+
+BattleHarness::~BattleHarness() {
+    GameInput::Shutdown();
+    if (shell.app) shell.app->SetInputSource(nullptr);
+}
+
+void BattleHarness::Frame(double dt) { shell.app->Frame(dt); }
+
+void BattleHarness::Run(double seconds) {
+    const double end = shell.app->Time() + seconds;
+    while (shell.app->Time() + 1e-9 < end) shell.app->Frame(1.0 / 60);
+}
+
+std::shared_ptr<RunData> BattleHarness::BareBattle() {
+    auto run = std::make_shared<RunData>();
+    run->inRun = true;
+    auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create("Battle06"));
+    run->currentRoom = room;
+    if (room) room->runData = run.get();
+    run->battle = std::make_shared<Battle>();
+    run->battle->runData = run.get();
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_shared<Player>();
+        p->playerIndex = i;
+        p->isAIControlled = i == 1;
+        p->runData = run.get();
+        run->battle->players.push_back(p);
+    }
+    mc().runData = run;
+    return run;
+}
+
+}  // namespace fb
