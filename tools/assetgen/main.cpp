@@ -15,6 +15,7 @@
 
 #include "art.h"
 #include "audio.h"
+#include "dialogue_cast.h"
 
 namespace fs = std::filesystem;
 using namespace fb::assetgen;
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"DefaultEnemyAvatarCard", "Morvëk", "Tissane", "Kaldo", "Doskä", "HárbeinDimmed", "DraftBattle0",
                              "DraftBattle1", "DraftBattle2"})
         out.Png(std::string("BattlePreview/") + name, [=] { return Portrait(name, 480, 600); });
+
+    // Portraits of the conversations' speakers.
+    for (const char* name : kDialogueCast) out.Png(std::string("Dialogue/") + name, [=] { return Portrait(name, 480, 600); });
 
     // Battle pictures: a landscape per battle, tinted by its realm.
     const uint32_t realmTints[] = {0xE0B12E, 0xC8382C, 0x2F6FC0, 0x3E9B47, 0x5B3F72, 0x9A7ACC};
