@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/sdl/ui_pointer.h"
+#include "shell/widgets/visible_card.h"
 
 namespace fb {
 
@@ -19,6 +20,7 @@ void GameInput::Initialize(engine::Input& input, const engine::Clock& clock) {
     position = {0, 0};
     releasedFrame = cancelledFrame = returnFrame = spaceFrame = -1;
     if (input_ && hook_) input_->RemoveAfterUpdateHook(hook_);
+    VisibleCard::isFromHeldPointer = [](const engine::PointerEvent& e) { return IsFromHeldPointer(e); };
     input_ = &input;
     clock_ = &clock;
     hook_ = input.AddAfterUpdateHook([] { Track(); });
@@ -29,6 +31,7 @@ void GameInput::Shutdown() {
     input_ = nullptr;
     clock_ = nullptr;
     hook_ = 0;
+    VisibleCard::isFromHeldPointer = nullptr;
 }
 
 int GameInput::CurrentFrame() { return clock_ ? clock_->FrameCount() : engine::Clock::Main().FrameCount(); }

@@ -12,6 +12,7 @@
 #include "shell/screen_layout.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/visible_card.h"
 
 namespace fb {
 
@@ -218,6 +219,7 @@ std::string MenuControl::ReplaceKeywords(const std::string& textToShow, Card* ca
 
 void MenuControl::RefreshLanguageOnScreen() {
     ScreenLayout::RefreshTexts(*GetNode(), [this](const std::string& term) { return GetLocalizedString(term); });
+    for (VisibleCard* vc : GetNode()->Root()->GetComponentsInChildren<VisibleCard>(true)) vc->RefreshText();
     for (auto& refresh : languageRefreshers_) refresh();
 }
 

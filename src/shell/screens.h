@@ -8,5 +8,8 @@
 namespace fb {
 
 std::vector<ScreenTemplate> DefaultScreenTemplates();
+// The overlays in front of every screen (the card-choice panel, then the card inspector). The
+// shell appends them after whichever screens it is given.
+std::vector<ScreenTemplate> OverlayScreenTemplates();
 
 }  // namespace fb

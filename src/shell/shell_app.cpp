@@ -81,6 +81,8 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     MenuControlSetup setup;
     setup.testMode = options.testMode;
     setup.screens = options.screens ? *options.screens : DefaultScreenTemplates();
+    // The overlays in front of whichever screens were given.
+    for (ScreenTemplate& t : OverlayScreenTemplates()) setup.screens.push_back(std::move(t));
     setup.factionColors = DefaultFactionColors();
     setup.factionIcons = DefaultFactionIcons();
     setup.keywordTextColor = {0xFF, 0xD3, 0x4D};

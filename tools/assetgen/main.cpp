@@ -15,6 +15,7 @@
 
 #include "art.h"
 #include "audio.h"
+#include "card_widget_art.h"
 #include "dialogue_cast.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     out.Png("Images/UI/ArrowBody", [=] { return ArrowBody(64, 64); });
     out.Png("Images/UI/Slot", [=] { return SlotFrame(200, 260); });
     out.Png("Images/UI/Glow", [=] { return Glow(256, Color::Hex(0xFFD34D)); });
+    for (auto& [path, draw] : CardWidgetArt()) out.Png(path, draw);
 
     // Sounds: bank folders, two or three variants of each effect, and the music loops.
     struct Bank {
