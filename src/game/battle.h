@@ -95,6 +95,9 @@ public:
     Player* GetPlayer(int playerIndex) const;
     // Whether the log holds a GameEventGameEnded (a battle ends once).
     bool HasGameEnded() const;
+    // While the step is WarcryTrigger: the save id of the creature whose warcry target is
+    // awaited (named by the last GameEventTurnStepBegun that named one); 0 in every other step.
+    int32_t PendingWarcryCardSaveID() const;
     std::shared_ptr<GameEventGameEnded> FindGameEnded() const;
 
     // Safety net: raising stops below this depth of nested events (with a log line).

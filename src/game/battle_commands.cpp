@@ -42,6 +42,12 @@ void Battle::PlayerCommand(const CardPtr& card, const TargetPtr& target, bool pa
             CommandInMain(card, target, payCost);
             return;
         case GameStep::WarcryTrigger: {
+            // Only the creature whose warcry is awaited answers it; any other card would get a
+            // free warcry.
+            if (card->saveID != PendingWarcryCardSaveID()) {
+                engine::LogWarning("PlayerCommand in the warcry step with a card other than the warcry creature; ignored");
+                return;
+            }
             if (Player* owner = card->player) owner->PlayWarcryForCard(card, target);
             RaiseStepBegun(GameStep::Main);
             return;

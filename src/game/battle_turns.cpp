@@ -194,6 +194,14 @@ std::shared_ptr<GameEventGameEnded> Battle::FindGameEnded() const {
     return nullptr;
 }
 
+int32_t Battle::PendingWarcryCardSaveID() const {
+    if (currentStep != GameStep::WarcryTrigger) return 0;
+    for (auto it = gameEvents.rbegin(); it != gameEvents.rend(); ++it)
+        if (auto* step = EventCast<GameEventTurnStepBegun>(*it); step && step->warcryCardSaveID > 0)
+            return step->warcryCardSaveID;
+    return 0;
+}
+
 // ---- queries ----
 
 std::vector<std::shared_ptr<Unit>> Battle::GetAllBoardUnits() const {

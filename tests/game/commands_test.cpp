@@ -152,9 +152,18 @@ TEST(Commands, ATargetedWarcryWaitsForTheHumansNextCommand) {
     auto targets = card->GetTargets(false);
     ASSERT_EQ(targets.size(), 1u);
 
+    // Another warcry creature (here one still in the hand) gets no free warcry in this step.
+    EXPECT_EQ(battle.PendingWarcryCardSaveID(), card->saveID);
+    auto other = InHand(game, std::make_shared<FixtureWarcryCreature>());
+    const size_t before = battle.gameEvents.size();
+    battle.PlayerCommand(other, targets.front(), true);
+    EXPECT_EQ(battle.gameEvents.size(), before);
+    EXPECT_EQ(battle.currentStep, GameStep::WarcryTrigger);
+
     const size_t from = battle.gameEvents.size();
     const int mana = game.human().currentMana;
     battle.PlayerCommand(card, targets.front(), true);
+    EXPECT_EQ(battle.PendingWarcryCardSaveID(), 0);
     EXPECT_EQ(EventNames(battle, from), (Names{"GameEventUnitBeforeWarcry", "GameEventUnitTookDamage",
                                                "GameEventUnitAfterWarcry", "GameEventTurnStepBegun"}));
     EXPECT_EQ(battle.currentStep, GameStep::Main);
