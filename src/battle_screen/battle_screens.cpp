@@ -1,6 +1,7 @@
 #include "battle_screen/battle_screens.h"
 
 #include "battle_screen/battle_menu.h"
+#include "battle_screen/hit_effects.h"
 #include "shell/screens.h"
 
 namespace fb {
@@ -8,6 +9,7 @@ namespace fb {
 std::vector<ScreenTemplate> BattleScreenTemplates() {
     return {
         {"BattleMenu", [](engine::Node& n) { return BattleMenu::Build(n); }},
+        {"VFXMenu", [](engine::Node& n) { return VFXMenu::Build(n); }},
     };
 }
 

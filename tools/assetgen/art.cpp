@@ -442,8 +442,9 @@ Canvas Board(int w, int h) {
     c.FillRect(0, H / 2 - 6, W, 12, Color::Hex(0xD4AF37, 0.55f));
     for (int side = 0; side < 2; ++side)
         for (int lane = 0; lane < 3; ++lane) {
-            float lw = W * 0.24f, gap = W * 0.03f;
-            float x = W * 0.1f + lane * (lw + gap);
+            // Lanes a quarter of the width apart around the middle, as the battle screen's slots.
+            float lw = W * 0.235f;
+            float x = W * 0.5f + (lane - 1) * W * 0.25f - lw / 2;
             float y = side == 0 ? H * 0.52f : H * 0.08f;
             c.FillRoundRect(x, y, lw, H * 0.4f, 40, Color::Hex(0x000000, 0.22f));
             c.StrokeRoundRect(x, y, lw, H * 0.4f, 40, 6, Color::Hex(0xF4E4C0, 0.18f));

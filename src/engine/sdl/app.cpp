@@ -231,7 +231,7 @@ void App::Frame(double dt) {
     UpdateComponents(fdt, true);
     for (size_t i = 0; i < hooks_.late.size(); ++i) hooks_.late[i].second();
     // 6. Render.
-    if (renderer_) renderer_->Render(*scene_);
+    if (renderer_ && rendering_) renderer_->Render(*scene_);
     ++frameCount_;
     if (frameCount_ == 1)
         startupSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - createdTicks_) /

@@ -60,6 +60,10 @@ public:
     // One frame of `dt` seconds.
     void Frame(double dt);
     void Quit() { quit_ = true; }
+    // Frames are drawn unless switched off (a headless driver that draws only the frames it
+    // looks at); the frame's other work runs either way.
+    void SetRendering(bool on) { rendering_ = on; }
+    bool Rendering() const { return rendering_; }
     bool QuitRequested() const { return quit_; }
 
     const AppOptions& Options() const { return options_; }
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<UiPointerDispatcher> pointers_;
     bool sdlStarted_ = false;
     bool quit_ = false;
+    bool rendering_ = true;
     uint64_t frameCount_ = 0;
     double time_ = 0;
     uint64_t createdTicks_ = 0;

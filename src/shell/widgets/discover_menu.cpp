@@ -46,6 +46,7 @@ BasicMenu* DiscoverMenu::Build(Node& screenNode) {
 
 void DiscoverMenu::Awake() {
     Node& root = *GetNode();
+    if (Node* n = root.Find("ScrollView")) designViewWidth_ = n->RectSize().x;
     discoverPanel = root.Find("DiscoverPanel");
     vCHolder = root.Find("VCHolder");
     if (Node* n = root.Find("ScrollView")) scrollView = n->GetComponent<engine::ScrollView>();
@@ -154,10 +155,29 @@ void DiscoverMenu::ShowDiscover(const std::vector<std::shared_ptr<Card>>& cardsT
         vc->GetNode()->SetLocalScale(CardScale);
         vc->DisplayCardType();
     }
+    FitToScreen();
     ArrangeRow();
     if (scrollView) {
         scrollView->StopMovement();
         scrollView->SetHorizontalNormalizedPosition(0);
+    }
+}
+
+// On a canvas taller than 16:9 (a phone held upright) the panel grows, up to 1.8 times, so that
+// the cards stay legible; the row then scrolls within the screen's width.
+void DiscoverMenu::FitToScreen() {
+    if (!discoverPanel) return;
+    engine::Vec2 canvas = GetNode()->RectSize();
+    if (canvas.x <= 0 || canvas.y <= 0) return;
+    float s = std::clamp((canvas.y / canvas.x) / (2160.0f / 3840.0f), 1.0f, 1.8f);
+    discoverPanel->SetLocalScale(s);
+    if (scrollView && designViewWidth_ > 0)
+        scrollView->GetNode()->SetRectWidth(std::min(designViewWidth_, (canvas.x - 2 * CardGap) / s));
+    if (showHideButton) {
+        Node* b = showHideButton->GetNode();
+        b->SetLocalScale(s);
+        float halfWidth = b->RectSize().x / 2 * s;
+        b->SetAnchoredPosition({std::min(1400.0f, canvas.x / 2 - halfWidth - CardGap), -660 * s});
     }
 }
 

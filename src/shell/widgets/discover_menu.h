@@ -73,11 +73,13 @@ protected:
 private:
     // Heading, both labels, the none-chosen label on the button and whether clicks choose.
     void Prepare(const std::string& heading, const std::string& noneLabel, const std::string& someLabel, bool canSelect);
+    void FitToScreen();
     void ArrangeRow();
     void RefreshConfirm();
     bool IsSinglePick() const { return minChosen == 1 && maxChosen == 1; }
     bool IsMine(const VisibleCard* vc) const;
     int observedCount_ = -1;
+    float designViewWidth_ = 0;
 };
 
 }  // namespace fb

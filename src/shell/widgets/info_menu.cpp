@@ -235,6 +235,7 @@ void InfoMenu::StackRelatedPanel() {
         total += h;
     }
     if (!shown.empty()) total += kSlotGap * static_cast<float>(shown.size() - 1);
+    relatedHeight_ = total;
     float y = total / 2;
     for (auto& [slot, h] : shown) {
         slot->SetAnchoredPosition({0, y - h / 2});
@@ -253,27 +254,56 @@ float InfoMenu::CanvasHeight() const { return GetNode()->RectSize().y; }
 
 void InfoMenu::PlaceTextPanel() {
     if (!textPanel || !relatedPanel) return;
-    float px = PointerWorld().x;
-    textPanel->SetWorldPosition({px, 0, 0});
-    Vec3 at = textPanel->LocalPosition();
-    float W = CanvasWidth();
-    float w = 0;
-    if (zoomedCard && zoomedCardHolder_)
-        w = VisibleCard::Width * zoomedCardScale.x * zoomedCardHolder_->LocalScale().x;
-    auto put = [&](float dx) { textPanel->SetLocalPosition({at.x + dx, at.y, at.z}); };
-    if (px > 0) {
-        put(kPanelOffset);
-        relatedPanel->SetAnchoredPosition({-kRelatedOffset, 0});
-        if (textPanel->AnchoredPosition().x + w / 2 > W / 2) put(-kPanelOffset);
+    Vec3 pointer = PointerWorld();
+    float W = CanvasWidth(), H = CanvasHeight();
+    if (H > W) {
+        PlaceAboveOrBelow(pointer, W, H);
     } else {
-        put(-kPanelOffset);
-        relatedPanel->SetAnchoredPosition({kRelatedOffset, 0});
-        if (textPanel->AnchoredPosition().x - w / 2 < -W / 2) put(kPanelOffset);
+        textPanel->SetLocalScale(1.0f);
+        float px = pointer.x;
+        textPanel->SetWorldPosition({px, 0, 0});
+        Vec3 at = textPanel->LocalPosition();
+        float w = ZoomedCardSize().x;
+        auto put = [&](float dx) { textPanel->SetLocalPosition({at.x + dx, at.y, at.z}); };
+        if (px > 0) {
+            put(kPanelOffset);
+            relatedPanel->SetAnchoredPosition({-kRelatedOffset, 0});
+            if (textPanel->AnchoredPosition().x + w / 2 > W / 2) put(-kPanelOffset);
+        } else {
+            put(-kPanelOffset);
+            relatedPanel->SetAnchoredPosition({kRelatedOffset, 0});
+            if (textPanel->AnchoredPosition().x - w / 2 < -W / 2) put(kPanelOffset);
+        }
     }
     if (textHolder) {
         Node* shown = displayHand ? displayCard.Get() : nullptr;
         textHolder->SetWorldPosition(shown ? shown->WorldPosition() - Vec3{0, 2, 0} : Vec3{0, 0, 0});
     }
+}
+
+engine::Vec2 InfoMenu::ZoomedCardSize() const {
+    if (!zoomedCardHolder_) return {0, 0};
+    float s = zoomedCardScale.x * zoomedCardHolder_->LocalScale().x;
+    return {VisibleCard::Width * s, VisibleCard::Height * s};
+}
+
+// A screen held upright has no room beside the pointer: the inspector, grown for the small
+// screen, goes centred above the pointer (below it when the pointer is in the upper half), with
+// the related cards beyond it.
+void InfoMenu::PlaceAboveOrBelow(Vec3 pointer, float W, float H) {
+    float grow = std::clamp(H / W * 0.75f, 1.0f, 1.6f);
+    textPanel->SetLocalScale(grow);
+    textPanel->SetWorldPosition({0, pointer.y, 0});
+    Vec3 at = textPanel->LocalPosition();
+    Vec2 card = ZoomedCardSize();
+    float reach = (card.y / 2 + kPanelOffset / 2) * grow;
+    bool above = at.y < 0;
+    float y = above ? at.y + reach : at.y - reach;
+    float half = (card.y / 2 + relatedHeight_ + kSlotGap) * grow;
+    y = std::clamp(y, -H / 2 + half, std::max(-H / 2 + half, H / 2 - half));
+    textPanel->SetLocalPosition({0, y, at.z});
+    float rel = card.y / 2 + kSlotGap + relatedHeight_ / 2;
+    relatedPanel->SetAnchoredPosition({0, above ? rel : -rel});
 }
 
 void InfoMenu::ShowToolTip(const std::string& textToShow) {

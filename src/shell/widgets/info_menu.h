@@ -76,10 +76,13 @@ private:
     void FillRelatedCards(Card& card, std::string& glossarySource);
     void StackRelatedPanel();
     engine::Vec3 PointerWorld() const;
+    engine::Vec2 ZoomedCardSize() const;
+    void PlaceAboveOrBelow(engine::Vec3 pointer, float W, float H);
     float CanvasWidth() const;
     float CanvasHeight() const;
     engine::Node* zoomedCardHolder_ = nullptr;
     engine::Node* keywordsPanel_ = nullptr;
+    float relatedHeight_ = 0;
 };
 
 }  // namespace fb

@@ -2,7 +2,11 @@
 
 #include "battle_screen/battle_screens.h"
 #include "battle_screen/game_input.h"
+#include <gtest/gtest.h>
+#include "cards/default_decks.h"
+#include "engine/core/random.h"
 #include "engine/sdl/app.h"
+#include "game/deck.h"
 
 namespace fb {
 
@@ -25,6 +29,44 @@ void BattleHarness::Frame(double dt) { shell.app->Frame(dt); }
 void BattleHarness::Run(double seconds) {
     const double end = shell.app->Time() + seconds;
     while (shell.app->Time() + 1e-9 < end) shell.app->Frame(1.0 / 60);
+}
+
+std::shared_ptr<RunData> BattleHarness::EnterRoom(const std::string& roomName, uint64_t seed) {
+    engine::RulesRandom().Seed(seed);
+    auto run = std::make_shared<RunData>();
+    auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(roomName));
+    if (!room) return nullptr;
+    run->inRun = true;
+    run->isPvE = true;
+    auto deck = std::make_shared<Deck>();
+    auto decks = MainRun::GetDefaultDecks();
+    if (!decks.empty()) deck->cardIDs = decks.front()->cardIDs;
+    deck->saveID = run->GetNextSaveID();
+    run->decks.push_back(deck);
+    run->currentDeckSaveID = deck->saveID;
+    mc().runData = run;
+    run->EnterNewRoom(room);
+    return run;
+}
+
+bool BattleHarness::RunUntilIdle(double limit) {
+    const double end = shell.app->Time() + limit;
+    while (shell.app->Time() < end) {
+        Frame();
+        Battle* b = VisualsControl::CurrentBattle();
+        const VisualsControl& v = visuals();
+        if (b && !b->gameEvents.empty() && !v.processingEvents &&
+            static_cast<size_t>(v.lastGameEventIndex + 1) == b->gameEvents.size())
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<RunData> BattleHarness::SavedAndLoaded() {
+    std::string error;
+    std::shared_ptr<RunData> loaded = RunData::LoadFromText(mc().runData->SaveToText(), &error);
+    EXPECT_TRUE(loaded) << error;
+    return loaded;
 }
 
 std::shared_ptr<RunData> BattleHarness::BareBattle() {

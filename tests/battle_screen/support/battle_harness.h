@@ -29,6 +29,14 @@ struct BattleHarness {
     BattleMenu& menu() { return *BattleMenu::Instance; }
     VisualsControl& visuals() { return *BattleMenu::Instance->visualsControl; }
 
+    // A run of the first built-in deck entering the room as the game does (the battle screen
+    // is opened by the start message); the rules' random source seeded first.
+    std::shared_ptr<RunData> EnterRoom(const std::string& room, uint64_t seed);
+    // Runs frames until the replay has shown the whole log and stopped (or `limit` seconds).
+    bool RunUntilIdle(double limit = 120);
+    // The run as the save file would give it back.
+    std::shared_ptr<RunData> SavedAndLoaded();
+
     // A run with a battle of two bare players (no cards) as the controller's current run.
     std::shared_ptr<RunData> BareBattle();
     // Appends an event to the current battle's log (without raising it), with the current

@@ -1,0 +1,146 @@
+// The battle screen's start of a new battle, the load of a saved one and the end of a battle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/broker.h"
+#include "shell/file_io.h"
+#include "shell/ui_events.h"
+#include "support/battle_harness.h"
+
+namespace fb {
+namespace {
+
+struct BattleScreenFixture : ::testing::Test {
+    BattleScreenFixture() {
+        auto& broker = engine::MessageBroker::Instance();
+        broker.Subscribe<UIEventShowMulligan>(this, [this](const UIEventShowMulligan& m) {
+            received.push_back("mulligan");
+            mulligan = m;
+        });
+        broker.Subscribe<UIEventShowEndTurnDiscard>(this, [this](const UIEventShowEndTurnDiscard& m) {
+            received.push_back("discard " + std::to_string(m.minChosen) + "-" + std::to_string(m.maxChosen));
+        });
+        broker.Subscribe<UIEventStartVFX>(this, [this](const UIEventStartVFX&) { received.push_back("start effects"); });
+        broker.Subscribe<UIEventPlayDefeatAnimation>(this, [this](const UIEventPlayDefeatAnimation&) { received.push_back("defeat"); });
+        broker.Subscribe<UIEventCloseVFX>(this, [this](const UIEventCloseVFX&) { received.push_back("close effects"); });
+        broker.Subscribe<UIEventRenderingGameEvent>(this, [this](const UIEventRenderingGameEvent& m) { shown.push_back(m.gameEvent.get()); });
+    }
+    ~BattleScreenFixture() override { engine::MessageBroker::Instance().UnsubscribeOwner(this); }
+
+    const std::vector<GameEventPtr>& Log() { return h.mc().runData->battle->gameEvents; }
+    // Loads a run as the title's Continue does.
+    void Load(std::shared_ptr<RunData> run) {
+        h.mc().runData = std::move(run);
+        received.clear();
+        shown.clear();
+        engine::MessageBroker::Instance().Publish(UIEventLoadBattle{});
+        h.Run(0.8);
+    }
+
+    BattleHarness h;
+    std::vector<std::string> received;
+    std::vector<GameEvent*> shown;
+    UIEventShowMulligan mulligan;
+};
+
+TEST_F(BattleScreenFixture, ANewBattleIsShownSetUpSavedAndReplayedOnItsTimeline) {
+    auto run = h.EnterRoom("Battle06", 1);
+    ASSERT_TRUE(run && run->battle);
+    BattleMenu& menu = h.menu();
+    EXPECT_EQ(received, std::vector<std::string>{"start effects"});
+    h.Run(0.2);
+    EXPECT_FALSE(menu.IsOpen()) << "black first";
+    h.Run(0.1);
+    EXPECT_TRUE(menu.IsOpen()) << "shown after 0.25 s";
+    // Entering the room logged a few events (the room's modifiers); they count as shown.
+    const size_t beforeSetUp = Log().size();
+    EXPECT_FALSE(FileExists(h.mc().dataControl.SavePath()));
+    h.Run(0.25);
+    EXPECT_EQ(Log().size(), beforeSetUp) << "set up only after 0.55 s";
+    h.Run(0.05);
+    ASSERT_GT(Log().size(), beforeSetUp);
+    EXPECT_TRUE(EventCast<GameEventGameStarted>(Log()[beforeSetUp]));
+    EXPECT_TRUE(FileExists(h.mc().dataControl.SavePath())) << "saved right after the set-up";
+    EXPECT_TRUE(h.visuals().processingEvents);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), Log()[beforeSetUp].get()) << "the replay starts with the set-up's first event";
+
+    ASSERT_TRUE(h.RunUntilIdle());
+    EXPECT_EQ(shown.size(), Log().size() - beforeSetUp) << "every event of the set-up shown once";
+    EXPECT_EQ(received.back(), "mulligan");
+    EXPECT_EQ(mulligan.minChosen, 0);
+    EXPECT_EQ(mulligan.maxChosen, static_cast<int>(mulligan.cardsToShow.size()));
+    EXPECT_EQ(mulligan.cardsToShow, h.mc().runData->battle->players[0]->GetCardsAtLocation(CardLocation::Hand));
+
+    // Keeping the whole hand: the first turn begins and is replayed without a save.
+    const size_t before = Log().size();
+    mulligan.actionToPerformOnConfirm({});
+    EXPECT_GT(Log().size(), before);
+    EXPECT_EQ(shown.back(), Log()[before].get()) << "the replay goes on with the first new event";
+}
+
+TEST_F(BattleScreenFixture, ALoadReopensAPendingMulliganOnceAndReplaysNothing) {
+    h.EnterRoom("Battle06", 2);
+    ASSERT_TRUE(h.RunUntilIdle());
+    const size_t logged = Log().size();
+
+    Load(h.SavedAndLoaded());
+    EXPECT_TRUE(h.menu().IsOpen());
+    EXPECT_TRUE(shown.empty()) << "nothing of the past is replayed";
+    EXPECT_EQ(h.visuals().lastGameEventIndex, static_cast<int>(logged) - 1);
+    EXPECT_EQ(received, (std::vector<std::string>{"start effects", "mulligan"}));
+
+    // Confirmed: the replay shows only what the confirmation raised, and a later load of the
+    // same battle opens nothing.
+    mulligan.actionToPerformOnConfirm({0});
+    ASSERT_TRUE(h.RunUntilIdle());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), Log()[logged].get());
+    EXPECT_EQ(shown.size(), Log().size() - logged);
+    Load(h.SavedAndLoaded());
+    EXPECT_EQ(received, std::vector<std::string>{"start effects"});
+}
+
+TEST_F(BattleScreenFixture, ABattleSavedAfterItsEndIsHandedOverOnLoad) {
+    h.EnterRoom("Battle06", 3);
+    ASSERT_TRUE(h.RunUntilIdle());
+    auto end = std::make_shared<GameEventGameEnded>();
+    end->winningPlayerIndex = 1;
+    h.mc().runData->battle->BroadCastGameEvent(end);
+    auto saved = h.SavedAndLoaded();
+    Load(saved);
+    EXPECT_EQ(received, (std::vector<std::string>{"start effects", "defeat", "close effects"}))
+        << "no mulligan for a finished battle, the hand-over instead";
+}
+
+TEST_F(BattleScreenFixture, SurrenderShowsTheDefeatOnceThenTheStoryMusicThenClosesTheEffects) {
+    h.EnterRoom("Battle06", 4);
+    ASSERT_TRUE(h.RunUntilIdle());
+    size_t musicAtDefeat = 0;
+    std::vector<std::string> order;
+    auto& broker = engine::MessageBroker::Instance();
+    broker.Subscribe<UIEventPlayDefeatAnimation>(&order, [&](const UIEventPlayDefeatAnimation&) {
+        order.push_back("defeat");
+        musicAtDefeat = h.shell.audio.music.size();
+    });
+    broker.Subscribe<UIEventCloseVFX>(&order, [&](const UIEventCloseVFX&) {
+        const bool music = h.shell.audio.music.size() > musicAtDefeat &&
+                           h.shell.audio.music.back().clip.find(h.mc().runData->GetStoryMusicString()) != std::string::npos;
+        order.push_back(music ? "story music, close effects" : "close effects");
+    });
+    // What the settings screen's surrender does: the computer wins, the replay shows it.
+    auto end = std::make_shared<GameEventGameEnded>();
+    end->winningPlayerIndex = 1;
+    h.mc().runData->battle->BroadCastGameEvent(end);
+    h.visuals().ProcessGameEvents();
+    h.visuals().ProcessGameEvents();  // a second call while the first replay runs
+    ASSERT_TRUE(h.RunUntilIdle());
+    h.Run(0.5);
+    broker.UnsubscribeOwner(&order);
+    EXPECT_EQ(order, (std::vector<std::string>{"defeat", "story music, close effects"}));
+}
+
+}  // namespace
+}  // namespace fb

@@ -1,0 +1,78 @@
+// screen-bot's command line and summary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "screen_bot.h"
+
+namespace fb::bot {
+namespace {
+
+bool Parse(std::vector<std::string> args, Options& o, std::string& error) {
+    args.insert(args.begin(), "screen-bot");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseArguments(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(ScreenBotArguments, ReadsEveryOption) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--battle", "Battle06", "--seed", "7", "--p0", "aggro", "--data-dir", "/tmp/x", "--size", "1080x2340",
+                       "--shots", "out", "--turns", "6", "--json", "--drive", "strategy"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.battle, "Battle06");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.p0, "aggro");
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 2340);
+    EXPECT_EQ(o.shots, "out");
+    EXPECT_EQ(o.turns, 6);
+    EXPECT_TRUE(o.json);
+}
+
+TEST(ScreenBotArguments, RefusesBadInput) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seed", "1"},                               // no battle
+        {"--battle", "Battle06", "--size", "1920"},    // no height
+        {"--battle", "Battle06", "--size", "0x0"},     // too small
+        {"--battle", "Battle06", "--seed", "-3"},      // negative seed
+        {"--battle", "Battle06", "--turns", "many"},   // not a number
+        {"--battle", "Battle06", "--p0", "clever"},    // no such strategy
+        {"--battle", "Battle06", "--drive", "magic"},  // no such driver
+        {"--battle", "Battle06", "--frobnicate"},      // unknown flag
+        {"--battle"},                                  // value missing
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(c, o, error)) << c.back();
+        EXPECT_FALSE(error.empty()) << c.back();
+    }
+}
+
+TEST(ScreenBotSummary, JsonCarriesTheListedFieldsAndFailsOnErrors) {
+    Summary s;
+    s.battle = "Battle06";
+    s.seed = 1;
+    s.turns = 6;
+    s.errors = {"error: something"};
+    auto j = json::Parse(SummaryJson(s));
+    ASSERT_TRUE(j);
+    for (const char* field : {"battle", "seed", "turns", "events", "replayedEvents", "result", "errors", "frameMsMedian",
+                              "frameMsMax", "seconds"})
+        EXPECT_TRUE(j->contains(field)) << field;
+    EXPECT_EQ((*j)["result"], "unfinished");
+    EXPECT_TRUE(s.Failed());
+    s.errors.clear();
+    EXPECT_FALSE(s.Failed());
+    s.stalled = true;
+    EXPECT_TRUE(s.Failed());
+}
+
+}  // namespace
+}  // namespace fb::bot

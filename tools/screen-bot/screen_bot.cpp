@@ -1,0 +1,556 @@
+#include "screen_bot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "battle_screen/battle_menu.h"
+#include "battle_screen/battle_screens.h"
+#include "battle_screen/game_input.h"
+#include "battle_screen/visuals_control.h"
+#include "battles/draft_battles.h"
+#include "battles/strategies.h"
+#include "cards/default_decks.h"
+#include "engine/core/broker.h"
+#include "engine/core/input.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/platform_services.h"
+#include "engine/core/random.h"
+#include "engine/sdl/app.h"
+#include "engine/sdl/controls.h"
+#include "game/battle.h"
+#include "game/deck.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/registry.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "game/unit.h"
+#include "shell/menu_control.h"
+#include "shell/shell_app.h"
+#include "shell/ui_events.h"
+
+namespace fb::bot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<PvEBattle> MakeStrategy(const std::string& name) {
+    if (name == "standard") return std::make_shared<AIBattleStandard>();
+    if (name == "aggro") return std::make_shared<AIBattleAggro>();
+    if (name == "caster") return std::make_shared<AIBattleCaster>();
+    if (name == "control") return std::make_shared<AIBattleControl>();
+    return nullptr;
+}
+
+// The creature whose warcry target the battle waits for (the last step event naming one).
+CardPtr PendingWarcryCard(const RunData& run) {
+    const auto& log = run.battle->gameEvents;
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (auto* step = EventCast<GameEventTurnStepBegun>(*it); step && step->warcryCardSaveID > 0)
+            return run.GetCardBySaveID(step->warcryCardSaveID);
+    return nullptr;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        h = std::stoi(rest, &used);
+        return used == rest.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- the strategy driver ---------------------------------------------------------------------
+
+// Player 0 plays as one of the computer's strategies would: its card commands go to the rules
+// as the hand sends them (then the two saves and the replay); the end of a step is the HUD's
+// end-turn button when there is one, else the command it stands for.
+class StrategyDriver : public Driver {
+public:
+    explicit StrategyDriver(std::shared_ptr<PvEBattle> strategy) : strategy_(std::move(strategy)) {}
+
+    bool Act(Session& s) override {
+        Session::Choice& choice = s.PendingChoice();
+        if (choice.open) return Choose(s, choice);
+        Battle* b = s.CurrentBattle();
+        Player* human = s.Human();
+        if (!b || !human) return false;
+        if (b->roundNumber != round_ || b->currentPlayerIndex != player_) {
+            round_ = b->roundNumber;
+            player_ = b->currentPlayerIndex;
+            actions_ = 0;
+        }
+        const bool humansTurn = b->currentPlayerIndex == human->playerIndex;
+        switch (b->currentStep) {
+            case GameStep::Main:
+                if (!humansTurn) return false;
+                if (++actions_ <= 60 && strategy_->PlayMainPhase(human)) {
+                    s.SaveAndReplay();
+                    return true;
+                }
+                return EndStep(s);
+            case GameStep::WarcryTrigger: {
+                if (!humansTurn) return false;
+                CardPtr card = PendingWarcryCard(*s.Run());
+                if (!card) return false;
+                TargetPtr target = strategy_->ChooseWarcryTarget(card);
+                if (!target) {
+                    TargetList valid = card->GetTargets(false);
+                    if (valid.empty()) return false;
+                    target = valid.front();
+                }
+                b->PlayerCommand(card, target, true);
+                s.SaveAndReplay();
+                return true;
+            }
+            case GameStep::Attacking: {
+                if (!humansTurn) return false;
+                TargetPtr chosen = ++actions_ <= 60 ? strategy_->BuildAttackTarget(human) : nullptr;
+                CardPtr attacker = chosen ? s.Run()->GetCardBySaveID(chosen->sourceCardSaveID) : nullptr;
+                TargetPtr target;
+                if (attacker)
+                    for (const TargetPtr& t : attacker->GetTargets(false))
+                        if (t->defenderSaveID == chosen->defenderSaveID) target = t;
+                if (!target) return EndStep(s);
+                b->PlayerCommand(attacker, target, true);
+                s.SaveAndReplay();
+                return true;
+            }
+            case GameStep::Defending: {
+                if (humansTurn) return false;
+                auto blocker = strategy_->ChooseDefender(human);
+                if (!blocker) return EndStep(s);
+                b->PlayerCommand(blocker, nullptr, true);
+                s.SaveAndReplay();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool Choose(Session& s, Session::Choice& choice) {
+        Player* human = s.Human();
+        std::vector<int> chosen;
+        const CardList hand = human ? human->GetCardsAtLocation(CardLocation::Hand) : CardList{};
+        if (choice.discard) {
+            for (int i = 0; i < choice.minChosen && i < static_cast<int>(hand.size()); ++i) chosen.push_back(i);
+        } else {
+            // Keep the hand when it holds a card cheaper than 2, as the computer does.
+            const bool keep = std::any_of(hand.begin(), hand.end(), [](const CardPtr& c) { return c->GetCost() < 2; });
+            if (!keep)
+                for (int i = 0; i < static_cast<int>(hand.size()); ++i) chosen.push_back(i);
+        }
+        auto confirm = std::move(choice.confirm);
+        choice = {};
+        if (confirm) confirm(chosen);
+        return true;
+    }
+
+    // The HUD's end-turn button when it is there and pressable, else what it does.
+    bool EndStep(Session& s) {
+        BattleMenu* menu = BattleMenu::Instance;
+        engine::Node* hud = menu ? menu->hudHolder : nullptr;
+        engine::Node* button = hud ? hud->Find("EndTurnButton") : nullptr;
+        engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+        if (b && button->ActiveInHierarchy()) {
+            if (!b->interactable) return false;  // the HUD decides; try again next frame
+            s.ClickNode(*button);
+            return true;
+        }
+        Battle* battle = s.CurrentBattle();
+        if (!battle) return false;
+        battle->NextStep();
+        s.SaveAndReplay();
+        return true;
+    }
+
+    std::shared_ptr<PvEBattle> strategy_;
+    int round_ = -1, player_ = -1, actions_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> DriverNames() { return {"strategy"}; }
+
+std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& options) {
+    if (name == "strategy") {
+        auto strategy = MakeStrategy(options.p0);
+        return strategy ? std::make_unique<StrategyDriver>(strategy) : nullptr;
+    }
+    return nullptr;
+}
+
+// ---- the session -----------------------------------------------------------------------------
+
+Session::Session(const Options& options) : options_(options), script_(std::make_unique<engine::ScriptedInput>()) {}
+
+Session::~Session() {
+    engine::MessageBroker::Instance().UnsubscribeOwner(this);
+    GameInput::Shutdown();
+    if (app_) app_->SetInputSource(nullptr);
+    app_.reset();
+    engine::ResetFrameServices();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempDir_, ec);
+    }
+}
+
+bool Session::Start(std::string& error) {
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        // Never the player's own save: a folder of this run's own.
+        std::string pattern = (fs::temp_directory_path() / "screen-bot-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data())) {
+            error = "cannot make a data folder";
+            return false;
+        }
+        tempDir_ = dataDir = buf.data();
+    }
+    engine::AppOptions o;
+    o.headless = true;
+    o.width = options_.width;
+    o.height = options_.height;
+    o.dataDir = dataDir;
+    app_ = std::make_unique<engine::App>(o);
+    if (!app_->Start()) {
+        error = "the application did not start";
+        return false;
+    }
+    ShellOptions shell;
+    shell.dataDir = dataDir;
+    shell.headless = true;
+    shell.screens = AllScreenTemplates();
+    StartShell(*app_, shell);
+    GameInput::Initialize();
+    app_->SetInputSource(script_.get());
+
+    auto& broker = engine::MessageBroker::Instance();
+    broker.Subscribe<UIEventShowMulligan>(this, [this](const UIEventShowMulligan& m) {
+        choice_ = {true, false, m.minChosen, m.maxChosen, m.actionToPerformOnConfirm};
+    });
+    broker.Subscribe<UIEventShowEndTurnDiscard>(this, [this](const UIEventShowEndTurnDiscard& m) {
+        choice_ = {true, true, m.minChosen, m.maxChosen, m.actionToPerformOnConfirm};
+    });
+    broker.Subscribe<UIEventRenderingGameEvent>(this, [this](const UIEventRenderingGameEvent& m) {
+        if (!EventCast<GameEventTurnStarted>(m.gameEvent)) return;
+        ++turnsShown_;
+        // The picture once the turn's prompt has faded in.
+        pendingShotTurn_ = turnsShown_;
+        pendingShotAt_ = app_->Time() + 0.4;
+    });
+    if (!Registry::Rooms().Contains(options_.battle)) {
+        error = "unknown room " + options_.battle;
+        return false;
+    }
+    return true;
+}
+
+MenuControl& Session::Controller() const { return *MenuControl::Instance; }
+RunData* Session::Run() const {
+    MenuControl* mc = MenuControl::Instance;
+    return mc && mc->runData ? mc->runData.get() : nullptr;
+}
+Battle* Session::CurrentBattle() const {
+    RunData* run = Run();
+    return run && run->battle ? run->battle.get() : nullptr;
+}
+Player* Session::Human() const {
+    Battle* b = CurrentBattle();
+    return b && !b->players.empty() ? b->players[0].get() : nullptr;
+}
+
+void Session::Frame() {
+    ++frames_;
+    const bool draw = options_.renderEvery <= 1 || frames_ % static_cast<uint64_t>(options_.renderEvery) == 0;
+    app_->SetRendering(draw);
+    const auto t0 = std::chrono::steady_clock::now();
+    app_->Frame(1.0 / 60);
+    if (draw)
+        frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+
+engine::Vec2 Session::ScreenPoint(const engine::Node& node) const {
+    return app_->GetScene().WorldToScreen(node.WorldPosition());
+}
+
+void Session::Click(engine::Vec2 p) {
+    script_->MouseMove(p);
+    Frame();
+    script_->MouseDown(p);
+    Frame();
+    script_->MouseUp(p);
+    Frame();
+}
+
+void Session::PressKey(int key) {
+    script_->KeyDown(static_cast<engine::Key>(key));
+    Frame();
+}
+
+void Session::SaveAndReplay() {
+    RunData* run = Run();
+    if (!run) return;
+    run->SaveRun();
+    Controller().dataControl.SaveData();
+    if (BattleMenu* menu = BattleMenu::Instance; menu && menu->visualsControl) menu->visualsControl->ProcessGameEvents();
+}
+
+void Session::TakeShot(const std::string& name) {
+    if (options_.shots.empty()) return;
+    std::error_code ec;
+    fs::create_directories(options_.shots, ec);
+    const std::string path = (fs::path(options_.shots) / (name + ".png")).string();
+    app_->SetRendering(true);
+    app_->Frame(1.0 / 60);
+    if (app_->GetRenderer() && app_->GetRenderer()->SavePng(path)) shots_.push_back(path);
+}
+
+void Session::StartBattle() {
+    engine::RulesRandom().Seed(options_.seed);
+    auto run = std::make_shared<RunData>();
+    auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(options_.battle));
+    if (!room) {
+        engine::LogError("screen-bot: " + options_.battle + " is not a battle room");
+        return;
+    }
+    run->inRun = true;
+    run->isPvE = dynamic_cast<DraftBattle*>(room.get()) == nullptr;
+    auto decks = MainRun::GetDefaultDecks();
+    auto deck = std::make_shared<Deck>();
+    if (!decks.empty()) {
+        deck->collectionName = decks.front()->collectionName;
+        deck->cardIDs = decks.front()->cardIDs;
+        deck->deckType = decks.front()->deckType;
+    }
+    deck->saveID = run->GetNextSaveID();
+    run->decks.push_back(deck);
+    run->currentDeckSaveID = deck->saveID;
+    Controller().runData = run;
+    run->EnterNewRoom(room);  // publishes the start of the battle
+}
+
+Summary Session::Run(Driver& driver) {
+    Summary summary;
+    summary.battle = options_.battle;
+    summary.seed = options_.seed;
+    const auto wallStart = std::chrono::steady_clock::now();
+    // The title's opening, then the room entered as the game does.
+    while (app_->Time() < 0.5) Frame();
+    StartBattle();
+
+    int lastIndex = -2;
+    size_t lastSize = 0;
+    double lastProgress = app_->Time();
+    const double start = app_->Time();
+    bool done = false;
+    while (!done) {
+        Frame();
+        const double now = app_->Time();
+        if (pendingShotAt_ >= 0 && now >= pendingShotAt_) {
+            char name[32];
+            std::snprintf(name, sizeof name, "turn-%02d", pendingShotTurn_);
+            pendingShotAt_ = -1;
+            TakeShot(name);
+        }
+        Battle* battle = CurrentBattle();
+        VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
+        if (!battle || !v) {
+            if (now - lastProgress > options_.stallSeconds) {
+                summary.stalled = true;
+                summary.stallReason = "no battle on the battle screen";
+                break;
+            }
+            continue;
+        }
+        const size_t size = battle->gameEvents.size();
+        if (v->lastGameEventIndex != lastIndex || size != lastSize) {
+            lastIndex = v->lastGameEventIndex;
+            lastSize = size;
+            lastProgress = now;
+        }
+        const bool allShown = size > 0 && static_cast<size_t>(v->lastGameEventIndex + 1) == size;
+        const bool idle = allShown && !v->processingEvents && BattleMenu::Instance->IsOpen();
+        if (options_.turns > 0 && turnsShown_ > options_.turns && pendingShotAt_ < 0) break;
+        if (idle && battle->HasGameEnded()) {
+            // Let the hand-over and its effects run a moment, then stop.
+            for (int i = 0; i < 30; ++i) Frame();
+            break;
+        }
+        if (idle && driver.Act(*this)) lastProgress = app_->Time();
+        if (now - lastProgress > options_.stallSeconds) {
+            summary.stalled = true;
+            summary.stallReason = allShown ? "the battle waits in step " + std::string(ToString(battle->currentStep)) +
+                                                 " and nothing answers"
+                                           : "the replay stopped at event " + std::to_string(v->lastGameEventIndex + 1) +
+                                                 " of " + std::to_string(size);
+            break;
+        }
+        if (now - start > options_.maxSeconds) break;
+    }
+    TakeShot("end");
+
+    if (Battle* battle = CurrentBattle()) {
+        summary.events = static_cast<int>(battle->gameEvents.size());
+        if (auto ended = battle->FindGameEnded()) summary.result = ended->winningPlayerIndex == 0 ? "victory" : "defeat";
+    } else if (RunData* run = Run(); run && run->battlesCompleted > 0) {
+        summary.result = "victory";
+    }
+    if (BattleMenu* menu = BattleMenu::Instance; menu && menu->visualsControl)
+        summary.replayedEvents = menu->visualsControl->lastGameEventIndex + 1;
+    summary.turns = std::min(turnsShown_, options_.turns > 0 ? options_.turns : turnsShown_);
+    if (!frameMs_.empty()) {
+        std::vector<double> sorted = frameMs_;
+        std::sort(sorted.begin(), sorted.end());
+        summary.frameMsMedian = sorted[sorted.size() / 2];
+        summary.frameMsMax = sorted.back();
+    }
+    summary.shots = shots_;
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary;
+}
+
+// ---- command line ------------------------------------------------------------------------------
+
+std::string Usage() {
+    return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive strategy]\n"
+           "                  [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n";
+}
+
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    bool haveBattle = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        auto number = [&](long long lo, long long hi, long long& out) {
+            try {
+                size_t used = 0;
+                out = std::stoll(v, &used);
+                if (used == v.size() && out >= lo && out <= hi) return true;
+            } catch (...) {
+            }
+            error = arg + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            return false;
+        };
+        long long n = 0;
+        if (arg == "--battle") {
+            if (!value()) return false;
+            options.battle = v;
+            haveBattle = true;
+        } else if (arg == "--seed") {
+            if (!value() || !number(0, 1LL << 62, n)) return false;
+            options.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--p0") {
+            if (!value()) return false;
+            if (!MakeStrategy(v)) {
+                error = "--p0 must be standard, aggro, caster or control";
+                return false;
+            }
+            options.p0 = v;
+        } else if (arg == "--drive") {
+            if (!value()) return false;
+            const auto names = DriverNames();
+            if (std::find(names.begin(), names.end(), v) == names.end()) {
+                error = "unknown driver " + v;
+                return false;
+            }
+            options.drive = v;
+        } else if (arg == "--data-dir") {
+            if (!value()) return false;
+            options.dataDir = v;
+        } else if (arg == "--size") {
+            if (!value()) return false;
+            if (!ParseSize(v, options.width, options.height)) {
+                error = "--size takes WxH, for example 1920x1080";
+                return false;
+            }
+        } else if (arg == "--shots") {
+            if (!value()) return false;
+            options.shots = v;
+        } else if (arg == "--turns") {
+            if (!value() || !number(0, 100000, n)) return false;
+            options.turns = static_cast<int>(n);
+        } else if (arg == "--json") {
+            options.json = true;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    if (!haveBattle) {
+        error = "--battle is required";
+        return false;
+    }
+    return true;
+}
+
+std::string SummaryJson(const Summary& s) {
+    json::Json j = json::Json::object();
+    j["battle"] = s.battle;
+    j["seed"] = s.seed;
+    j["turns"] = s.turns;
+    j["events"] = s.events;
+    j["replayedEvents"] = s.replayedEvents;
+    j["result"] = s.result;
+    j["errors"] = s.errors;
+    j["frameMsMedian"] = s.frameMsMedian;
+    j["frameMsMax"] = s.frameMsMax;
+    j["seconds"] = s.seconds;
+    if (s.stalled) j["stalled"] = s.stallReason;
+    return j.dump();
+}
+
+std::string SummaryText(const Summary& s) {
+    std::ostringstream out;
+    out << s.battle << " seed " << s.seed << ": " << s.result << " after " << s.turns << " turns, " << s.replayedEvents
+        << " of " << s.events << " events shown, frames " << s.frameMsMedian << " ms median, " << s.frameMsMax
+        << " ms at most, " << s.seconds << " s\n";
+    for (const auto& shot : s.shots) out << "picture: " << shot << "\n";
+    if (s.stalled) out << "stalled: " << s.stallReason << "\n";
+    for (const auto& e : s.errors) out << e << "\n";
+    return out.str();
+}
+
+Summary RunBot(const Options& options, std::string& error) {
+    engine::LogCapture log;
+    Summary summary;
+    {
+        Session session(options);
+        if (!session.Start(error)) return summary;
+        auto driver = MakeDriver(options.drive, options);
+        if (!driver) {
+            error = "no driver " + options.drive;
+            return summary;
+        }
+        summary = session.Run(*driver);
+    }
+    for (const std::string& line : log.Lines())
+        if (line.rfind("error: ", 0) == 0) summary.errors.push_back(line);
+    return summary;
+}
+
+}  // namespace fb::bot

@@ -1,0 +1,151 @@
+#pragma once
+// screen-bot: starts the real application headless in one process and plays a battle on the
+// battle screen the way a person does: it enters the room as the game does (a run, the room
+// entered, the battle screen opened by its own message), lets the replay run on game time, and
+// whenever the human is to decide, a driver acts. Everything the bot does to the screens goes
+// through the input layer (pointer presses, moves and releases at screen points of widgets;
+// keys); the strategy driver gives player 0's card commands through the rules, as the hand
+// would send them. It saves a picture at each turn start and at the end, and sums up the run.
+//
+// Drivers are small classes (Driver below) picked by name, so that other ways of playing
+// (cards dragged by pointer, a tour of the screens) join as one class and one name each.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec.h"
+
+namespace fb {
+
+class RunData;
+class Battle;
+class Player;
+class MenuControl;
+
+namespace engine {
+class App;
+class Node;
+class ScriptedInput;
+}  // namespace engine
+
+namespace bot {
+
+struct Options {
+    std::string battle;  // room class name
+    uint64_t seed = 1;
+    std::string p0 = "standard";  // player 0's strategy
+    std::string drive = "strategy";
+    std::string dataDir;  // empty: a fresh folder of its own, removed afterwards
+    int width = 1920;
+    int height = 1080;
+    std::string shots;  // folder for the pictures; empty: none
+    int turns = 0;      // stop after this many turns have been shown; 0: play to the end
+    bool json = false;
+    // Game seconds without progress of the replay after which the run counts as stalled.
+    double stallSeconds = 60;
+    // Game seconds after which the run stops in any case.
+    double maxSeconds = 3600;
+    // Every how many frames one is drawn (pictures are always drawn).
+    int renderEvery = 4;
+};
+
+struct Summary {
+    std::string battle;
+    uint64_t seed = 0;
+    int turns = 0;
+    int events = 0;
+    int replayedEvents = 0;
+    std::string result = "unfinished";  // "victory", "defeat" or "unfinished"
+    std::vector<std::string> errors;    // developer-log errors, each in full
+    double frameMsMedian = 0;
+    double frameMsMax = 0;
+    double seconds = 0;  // wall-clock seconds of the whole run
+    bool stalled = false;
+    std::string stallReason;
+    std::vector<std::string> shots;  // files written
+
+    bool Failed() const { return stalled || !errors.empty(); }
+};
+
+class Session;
+
+// One way of playing the human's side. Act is called on frames where the replay is idle and
+// the battle waits for the human; it does one thing and returns false when it cannot act.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual bool Act(Session& session) = 0;
+};
+
+// Names the drivers answer to, and one made by name (null for an unknown name).
+std::vector<std::string> DriverNames();
+std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& options);
+
+// The running application and what drivers may use of it.
+class Session {
+public:
+    explicit Session(const Options& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Builds the application; false (with the reason in `error`) when it cannot start.
+    bool Start(std::string& error);
+    Summary Run(Driver& driver);
+
+    // ---- for drivers ----
+    MenuControl& Controller() const;
+    RunData* Run() const;
+    Battle* CurrentBattle() const;
+    Player* Human() const;
+    engine::App& App() const { return *app_; }
+    // Advances one frame (1/60 s of game time).
+    void Frame();
+    // The screen point of a node's world position (pixels, y up).
+    engine::Vec2 ScreenPoint(const engine::Node& node) const;
+    // A press and release at a screen point, over two frames, with the pointer moved there first.
+    void Click(engine::Vec2 screenPoint);
+    void ClickNode(const engine::Node& node) { Click(ScreenPoint(node)); }
+    void PressKey(int key);
+    // What the hand does after a command of the human: the run and the save file written, the
+    // replay started.
+    void SaveAndReplay();
+    // The pending choice of the card-choice panel (mulligan or end-of-turn discard) as its
+    // message asked for it: the cards shown, the bounds and the confirmation.
+    struct Choice {
+        bool open = false;
+        bool discard = false;
+        int minChosen = 0, maxChosen = 0;
+        std::function<void(const std::vector<int>&)> confirm;
+    };
+    Choice& PendingChoice() { return choice_; }
+
+private:
+    void StartBattle();
+    void TakeShot(const std::string& name);
+
+    Options options_;
+    std::unique_ptr<engine::App> app_;
+    std::unique_ptr<engine::ScriptedInput> script_;
+    std::string tempDir_;
+    Choice choice_;
+    std::vector<double> frameMs_;
+    std::vector<std::string> shots_;
+    int turnsShown_ = 0;
+    int pendingShotTurn_ = 0;
+    double pendingShotAt_ = -1;
+    uint64_t frames_ = 0;
+};
+
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
+std::string Usage();
+std::string SummaryJson(const Summary& summary);
+std::string SummaryText(const Summary& summary);
+
+// Runs the whole thing (what the command does).
+Summary RunBot(const Options& options, std::string& error);
+
+}  // namespace bot
+}  // namespace fb
