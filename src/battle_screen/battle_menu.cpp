@@ -5,6 +5,7 @@
 #include "battle_screen/board_control.h"
 #include "battle_screen/enemy_hand_control.h"
 #include "battle_screen/game_input.h"
+#include "battle_screen/hit_effects.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
@@ -95,6 +96,10 @@ void BattleMenu::Awake() {
     if (Node* board = root.Find("Board")) {
         boardControl = board->AddComponent<BoardControl>();
         v.boardControl = boardControl;
+        engine::ComponentRef<CameraShake> shake(CameraShake::On(root.Find("BoardShake")));
+        boardControl->shakeFromHit = [shake](int damage) {
+            if (CameraShake* s = shake.Get()) s->ShakeFromHit(damage);
+        };
     } else {
         engine::LogError("Battle screen: the layout has no Board");
     }
