@@ -44,8 +44,8 @@ long LastIndexOf(const std::vector<GameEventPtr>& log) {
     return -1;
 }
 
-// On a portrait screen the board grows until its lanes fill the width (2900 canvas units of
-// lanes and margins); on landscape screens it keeps its size, the HUD beside it.
+// On a portrait screen the board grows until its lanes and the HUD columns at the screen's
+// sides fill the width (3700 canvas units); on landscape screens it keeps its size.
 class BoardFit : public engine::ComponentOf<BoardFit> {
 public:
     void LateUpdate(float) override {
@@ -53,7 +53,7 @@ public:
         Node* parent = n->Parent();
         if (!parent) return;
         const engine::Vec2 size = parent->RectSize();
-        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 2900.0f, size.y / 2160.0f)) : 1.0f;
+        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 3700.0f, size.y / 2160.0f)) : 1.0f;
         if (n->LocalScale().x != s) n->SetLocalScale(s);
     }
 };

@@ -244,5 +244,36 @@ TEST_F(BoardFixture, HitsShakeTheBoardAndShowTheirNumber) {
     }
 }
 
+TEST_F(BoardFixture, AnEnemySpellIsShownFaceUpBeforeItsTargetForItsTime) {
+    auto fort = P(0).GetForts().front();
+    CardPtr spell;
+    for (const CardPtr& c : P(1).cards)
+        if (c->Kinds().spell && c->cardLocation == CardLocation::DrawPile) spell = c;
+    ASSERT_TRUE(spell) << "the opponent's deck holds a spell";
+    EnemyHandControl& enemy = *h.menu().enemyHandControl;
+    const int before = enemy.handPanel->ChildCount();
+    auto e = h.Log<GameEventBeforeSpellCast>(1);
+    e->cardSaveID = spell->saveID;
+    e->target = std::make_shared<Target>();
+    e->target->cardLocation = CardLocation::Forts;
+    e->target->laneIndex = fort->laneIndex;
+    e->target->playerIndex = 0;
+    e->target->defenderSaveID = fort->saveID;
+    EXPECT_EQ(enemy.ProcessGameEvent(e), EventDuration::Of(1.35f));
+    ASSERT_EQ(enemy.handPanel->ChildCount(), before + 1);
+    VisibleCard* shown = enemy.handPanel->Child(before)->GetComponent<VisibleCard>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->FrontShown()) << "face up";
+    h.Run(0.5);
+    // Two world units short of the human's fort, on the side of the middle of the board.
+    const engine::Vec3 expected = board->GetVisibleCard(fort.get())->GetNode()->WorldPosition() + engine::Vec3{0, 2, 0};
+    EXPECT_LT((shown->GetNode()->WorldPosition() - expected).Length(), 0.01f);
+    engine::ComponentRef<VisibleCard> ref(shown);
+    h.Run(0.8);
+    EXPECT_TRUE(ref.Get()) << "still shown at 1.3 s";
+    h.Run(0.1);
+    EXPECT_FALSE(ref.Get()) << "gone after 1.35 s";
+}
+
 }  // namespace
 }  // namespace fb
