@@ -275,5 +275,40 @@ TEST_F(BoardFixture, AnEnemySpellIsShownFaceUpBeforeItsTargetForItsTime) {
     EXPECT_FALSE(ref.Get()) << "gone after 1.35 s";
 }
 
+TEST(BoardRemoval, ADestroyedCreatureAndItsDieFlyToTheOwnersPileAndOnlyTheCreatureFades) {
+    BattleHarness h;
+    h.shell.app->SetRendering(false);
+    ASSERT_TRUE(h.EnterRoom("Battle06", 1));
+    PlayTurns(h, 4);
+    h.Run(2.0);
+    BoardControl& board = *h.menu().boardControl;
+    std::shared_ptr<Unit> carrier;
+    std::shared_ptr<Dice> rider;
+    for (const auto& die : h.mc().runData->battle->GetAllDice())
+        if (auto unit = die->GetAugmentedUnit(); unit && board.GetVisibleCard(unit.get()) && board.GetVisibleCard(die.get())) {
+            carrier = unit;
+            rider = die;
+        }
+    ASSERT_TRUE(carrier) << "a creature carrying a die after four rounds";
+    VisibleCard* creature = board.GetVisibleCard(carrier.get());
+    VisibleCard* die = board.GetVisibleCard(rider.get());
+    engine::ComponentRef<VisibleCard> creatureRef(creature), dieRef(die);
+    engine::Node* pile = carrier->player->playerIndex == 1 ? board.enemyDiscardPile : board.discardPileVC;
+    auto e = h.Log<GameEventUnitDestroyed>();
+    e->unitSaveID = carrier->saveID;
+    EXPECT_EQ(board.ProcessGameEvent(e), EventDuration{});
+    EXPECT_EQ(board.GetVisibleCard(carrier.get()), nullptr) << "no longer a board widget";
+    EXPECT_EQ(board.GetVisibleCard(rider.get()), die) << "the die stays one until its own event";
+    EXPECT_EQ(die->GetNode()->Parent(), board.visibleUnitsHolder);
+    h.Run(0.4);
+    for (VisibleCard* vc : {creature, die})
+        EXPECT_LT((vc->GetNode()->WorldPosition() - pile->WorldPosition()).Length(), 0.01f);
+    EXPECT_NEAR(creature->canvasGroup->alpha, 0.0f, 1e-3);
+    EXPECT_NEAR(die->canvasGroup->alpha, 1.0f, 1e-3);
+    h.Run(0.4);
+    EXPECT_FALSE(creatureRef.Get()) << "destroyed once its flight is over";
+    EXPECT_TRUE(dieRef.Get());
+}
+
 }  // namespace
 }  // namespace fb
