@@ -44,10 +44,13 @@ struct ScreenDriver {
         ASSERT_TRUE(widget);
         Click(widget->GetNode());
     }
-    // Types into a text field: a click to focus it, then the text, then Return.
+    // Types into a text field: a click to focus it, the old text erased, the new text, Return.
     template <class W>
     void Type(const W* field, const std::string& text) {
         Click(field);
+        script.KeyDown(engine::Key::End);
+        for (size_t i = 0; i < field->Text().size(); ++i) script.KeyDown(engine::Key::Backspace);
+        Frame();
         script.Text(text);
         Frame();
         script.KeyDown(engine::Key::Return);
