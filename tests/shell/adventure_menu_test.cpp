@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/dialogue_menu.h"
+
 #include "engine/core/log.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
@@ -157,7 +159,12 @@ TEST_F(AdventureFixture, StartInTheCampaignGoesThroughTheDialogueIntoTheBattle) 
     input.Click(adventure->startBattleButton);
     EXPECT_FALSE(adventure->IsOpen());
     EXPECT_EQ(dialogues, std::vector<std::string>{"Battle08"});
-    // The dialogue ends (at once for a battle without a conversation) by entering the battle.
+    // The conversation, one Continue per line, ends by entering the battle.
+    auto* dialogue = mc().GetMenu<DialogueMenu>();
+    for (int i = 0; i < 10 && dialogue->IsOpen(); ++i) {
+        EXPECT_EQ(battlesStarted, 0);
+        input.Click(dialogue->continueButton);
+    }
     EXPECT_EQ(battlesStarted, 1);
     ASSERT_TRUE(mc().runData->GetCurrentRoomBattle());
     EXPECT_EQ(mc().runData->GetCurrentRoomBattle()->GetUniqueID(), "Battle08");

@@ -10,6 +10,7 @@
 #include "shell/main_menu.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/discover_menu.h"
 #include "support/screen_driver.h"
 #include "support/shell_harness.h"
 
@@ -99,7 +100,10 @@ TEST_F(EndGameFixture, VictoryOverBattle05CompletesTheTutorialThenRewardsDialogu
     EXPECT_EQ(rewards[0].cardsToShow.size(), 30u) << "every Yellow card";
     EXPECT_EQ(rewards[0].promptToShow, mc().GetLocalizedString("BattleRewardsPrompt"));
     EXPECT_TRUE(dialogues.empty()) << "the conversation waits for the reward panel";
-    rewards[0].actionToPerform({});  // the card-choice panel confirmed
+    auto* panel = mc().GetMenu<DiscoverMenu>();
+    ASSERT_TRUE(panel->IsOpen()) << "the card-choice panel shows the rewards";
+    input.Wait(0.5);
+    input.Click(panel->confirmButton);
     EXPECT_EQ(dialogues, std::vector<std::string>{"Battle05"});
     // Battle05 has no conversation written for it in this test's terms, or the dialogue ends
     // with Continue presses; either way the adventure follows.
