@@ -377,7 +377,16 @@ void B2K1(Step& s) {
     s.Save();
 }
 
+// The lesson ends with the human's turn of round 3, whether or not that turn broke the fort.
+bool B2LessonOver(const Battle& battle) {
+    for (const auto& e : battle.gameEvents)
+        if (EventCast<GameEventTurnEnded>(e) && e->currentPlayerIndex == 0 && e->roundNumber >= 3) return true;
+    return false;
+}
+
 void B2L1(Step& s) {
+    // A turn that ended at once (no creature could attack) is over before this runs.
+    if (B2LessonOver(s.battle)) return;
     s.Instruction(R(kB2, "11"), s.AtCard(ComputerFort(s, 2).get(), kLeft * 2.5f), Type::Right);
     s.Add(R(kB2, "11"));
     s.Save();
@@ -442,7 +451,9 @@ void Battle02Tutorial::GameEventOccured(const GameEventPtr& e) {
         Queue(B2I1);
     if (IsPhaseBegun(*e, GamePhase::Main) && e->roundNumber == 3) {
         SetDieNumber(Nth(computer->GetDice(), 2), 1);
-        Queue(B2J1);
+        // Not taught again in the computer's turn once it is over: its restriction would keep the
+        // human from ever ending a turn again.
+        if (!B2LessonOver(*TheBattle())) Queue(B2J1);
     }
     if (As<GameEventUnitSummoned>(e) && e->roundNumber == 3 && e->currentPlayerIndex == 0 &&
         human->GetBoardUnits().size() == 4)
@@ -452,6 +463,11 @@ void Battle02Tutorial::GameEventOccured(const GameEventPtr& e) {
         Queue(B2L1);
     }
     if (As<GameEventFortDestroyed>(e) && Count<GameEventFortDestroyed>() == 2) Queue(HideOnly);
+    // After that turn no restriction stays: the one of its combat forbids ending the turn until
+    // the fort falls, and the fort may still stand.
+    if (As<GameEventTurnEnded>(e) && e->currentPlayerIndex == 0 && e->roundNumber >= 3)
+        for (const CardPtr& c : computer->GetCardsAtLocation(CardLocation::BattleModifiers))
+            if (c->GetClassName().starts_with(kB2)) c->RemoveFromGame(nullptr);
 }
 
 // ==== Battle 3 ==============================================================================
