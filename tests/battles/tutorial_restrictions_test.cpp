@@ -187,7 +187,9 @@ TEST(TutorialRestrictions, EachAllowsAndRefusesWhatItsStepTeaches) {
         EXPECT_EQ(k.canPlay != nullptr, row.hasPlayHooks);
         EXPECT_EQ(k.preventTargeting != nullptr, row.hasPlayHooks);
         ASSERT_EQ(k.preventEndTurn != nullptr, row.endTurn.has_value());
-        if (row.endTurn) EXPECT_EQ(k.preventEndTurn->CanEndTurn(), *row.endTurn);
+        if (row.endTurn) {
+            EXPECT_EQ(k.preventEndTurn->CanEndTurn(), *row.endTurn);
+        }
         if (!row.hasPlayHooks) continue;
         for (const Case& c : row.cases) {
             SCOPED_TRACE(c.card);
