@@ -4,6 +4,7 @@
 
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/hit_effects.h"
+#include "battle_screen/tutorial_menu.h"
 #include "shell/screens.h"
 
 namespace fb {
@@ -12,6 +13,7 @@ std::vector<ScreenTemplate> BattleScreenTemplates() {
     return {
         {"BattleMenu", [](engine::Node& n) { return BattleMenu::Build(n); }},
         {"VFXMenu", [](engine::Node& n) { return VFXMenu::Build(n); }},
+        {"TutorialMenu", [](engine::Node& n) { return TutorialMenu::Build(n); }},
     };
 }
 

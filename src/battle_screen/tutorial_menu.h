@@ -1,0 +1,102 @@
+#pragma once
+// TutorialMenu: the overlay that draws the tutorial messages of the tutorial battles and of the
+// deck-building tutorial. It lies over every screen with two instruction panels (left, right),
+// five information panels (centre, left, right, down, up) and a full-screen blocking panel;
+// prompts go to the controller's centre notification. It opens when the replay shows the start
+// of a tutorial and closes with the battle screen; the deck-building tutorial opens and closes it
+// itself. Its buttons only run the actions the messages carry.
+//
+// While it exists it also answers the tutorial scripts' questions about the battle screen
+// (tutorial::ScreenHooks): where its widgets stand, and pausing and resuming the replay.
+//
+// Layout (assets/layouts/TutorialMenu.json), nodes found by name:
+//   BlockingPanel                                  full-screen, shown with an information panel
+//   InstructionPanelLeft, InstructionPanelRight    frame image, vertical layout, fitter; child Text
+//   InformationPanelCentre/Left/Right/Down/Up      buttons; children Text, ContinueHint (hidden on
+//                                                  copies), and but the centre one a Pointer
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battles/tutorial_messages.h"
+#include "battles/tutorial_script.h"
+#include "engine/sdl/controls.h"
+#include "engine/sdl/layout.h"
+#include "engine/sdl/widgets.h"
+#include "shell/basic_menu.h"
+
+namespace fb {
+
+class TutorialMenu : public BasicMenu, public tutorial::ScreenHooks {
+public:
+    static TutorialMenu* Instance;
+
+    engine::Node* blockingPanel = nullptr;
+    engine::Node* instructionPanelLeft = nullptr;
+    engine::Node* instructionPanelRight = nullptr;
+    engine::Button* informationPanelCentre = nullptr;
+    engine::Button* informationPanelLeft = nullptr;
+    engine::Button* informationPanelRight = nullptr;
+    engine::Button* informationPanelDown = nullptr;
+    engine::Button* informationPanelUp = nullptr;
+    // The action of the information panel on screen; run at most once.
+    std::function<void()> actionToPerform;
+    // Copies of information panels made since the last hide.
+    std::vector<engine::Node*> spawnedPanels;
+    // Each instruction panel's own style, remembered the first time it is styled.
+    struct InstructionStyle {
+        std::shared_ptr<engine::Sprite> sprite;
+        float borderScale = 1;
+        engine::Padding padding;
+        engine::Vec2 size;
+    };
+    std::map<engine::Node*, InstructionStyle> instructionStyles;
+
+    // World height of the lower edge of an instruction panel placed above the board.
+    static constexpr float AboveBoardHeight = 3.8f;
+    // Pixels-per-unit multiplier of the compact instruction frame: its borders are drawn at
+    // kFrameBorderUnits / CompactFrameScale canvas units per sprite pixel.
+    static constexpr float CompactFrameScale = 4.0f;
+    static constexpr float kFrameBorderUnits = 6.0f;
+    static constexpr float kFontSize = 72;
+
+    static BasicMenu* Build(engine::Node& screenNode);
+    TutorialMenu();
+    ~TutorialMenu() override;
+    std::string ScreenName() const override { return "TutorialMenu"; }
+    void Awake() override;
+    void OnDestroy() override;
+
+    void HidePanels();
+    void PerformAction();
+    void ShowInstruction(const std::string& textToShow, engine::Node* panel, engine::Vec3 position);
+    void ShowInformation(const std::string& promptText, engine::Button* panel, engine::Vec3 position,
+                         std::function<void()> action, bool wideSize);
+    void SpawnInformation(const std::string& promptText, engine::Button* panel, engine::Vec3 position);
+    void SetInstructionStyle(engine::Node* panel, bool compact);
+    void PlaceAboveBoard(engine::Node* panel);
+    void KeepOnScreen(engine::Node* panel);
+
+    // The information panel of a type, or null for a type outside the five.
+    engine::Button* InformationPanel(TutorialInfoType type) const;
+
+    // ---- tutorial::ScreenHooks ----
+    std::optional<engine::Vec3> WidgetPosition(tutorial::Anchor anchor) override;
+    std::optional<engine::Vec3> BoardSlotPosition(int laneIndex, int playerIndex, CardLocation zone) override;
+    std::optional<engine::Vec3> CardWidgetPosition(int32_t saveID) override;
+    void PauseReplay() override;
+    void ResumeReplay() override;
+
+protected:
+    void OnFirstActive() override;
+
+private:
+    static std::string Names(const std::string& text);
+    static void SetText(engine::Node* panel, const std::string& text);
+    engine::Node* BattleNode(const std::string& name) const;
+};
+
+}  // namespace fb

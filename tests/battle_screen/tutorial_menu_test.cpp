@@ -1,0 +1,175 @@
+// The tutorial overlay: where its panels stand in battle and in the deck builder, the copies,
+// the stored action of the information panels, prompts, and when it opens and closes.
+#include <gtest/gtest.h>
+
+#include "battle_screen/tutorial_menu.h"
+#include "battles/tutorial_messages.h"
+#include "engine/core/broker.h"
+#include "engine/sdl/scene.h"
+#include "game/game_events.h"
+#include "shell/ui_events.h"
+#include "support/battle_harness.h"
+
+namespace fb {
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+
+struct OverlayFixture : ::testing::Test {
+    OverlayFixture() : h(false, 1920, 1080) {}
+    TutorialMenu& overlay() { return *TutorialMenu::Instance; }
+    template <class M>
+    void Publish(const M& m) {
+        engine::MessageBroker::Instance().Publish(m);
+        h.Frame();
+    }
+    void Instruction(TutorialInfoType type, Vec3 at = {}) { Publish(UIEventShowTutorialInstruction{"Do this", at, type}); }
+    void Click(Node* n) {
+        const Vec2 at = h.shell.app->GetScene().WorldToScreen(n->WorldPosition());
+        h.script.MouseMove(at);
+        h.Frame();
+        h.script.Click(at);
+        h.Frame();
+    }
+    struct Box {
+        float left, right, bottom, top;
+    };
+    static Box BoxOf(Node* n) {
+        Vec3 c[4];
+        n->WorldCorners(c);
+        return {c[0].x, c[2].x, c[0].y, c[2].y};
+    }
+    BattleHarness h;
+};
+
+TEST_F(OverlayFixture, InBattleAnInstructionStandsCentredAboveTheBoardInTheCompactFrame) {
+    h.BareBattle();
+    h.menu().ShowMenu(true);
+    for (TutorialInfoType type : {TutorialInfoType::Left, TutorialInfoType::Right, TutorialInfoType::Centre}) {
+        Instruction(type, {5, -2, 0});
+        Node* panel = type == TutorialInfoType::Left ? overlay().instructionPanelLeft : overlay().instructionPanelRight;
+        ASSERT_TRUE(panel->ActiveSelf());
+        EXPECT_FLOAT_EQ(panel->RectSize().x, 2700);
+        const Box b = BoxOf(panel);
+        EXPECT_NEAR((b.left + b.right) / 2, 0.0f, 1e-3f);
+        EXPECT_NEAR(b.bottom, TutorialMenu::AboveBoardHeight, 1e-3f);
+        EXPECT_GT(b.top, b.bottom);
+        // The compact frame is the centre information panel's.
+        EXPECT_EQ(panel->GetComponent<engine::Image>()->sprite,
+                  overlay().informationPanelCentre->GetNode()->GetComponent<engine::Image>()->sprite);
+        Publish(UIEventHideTutorialPanels{});
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
+}
+
+TEST_F(OverlayFixture, OutsideBattleAnInstructionKeepsItsFrameAndIsShiftedTowardTheMiddle) {
+    Node* right = overlay().instructionPanelRight;
+    Node* left = overlay().instructionPanelLeft;
+    const auto ownSprite = right->GetComponent<engine::Image>()->sprite;
+    Instruction(TutorialInfoType::Up);  // any type but Left: the right panel
+    EXPECT_TRUE(right->ActiveSelf());
+    EXPECT_FALSE(left->ActiveSelf());
+    EXPECT_FLOAT_EQ(right->RectSize().x, 1200);
+    EXPECT_NEAR(right->AnchoredPosition().x, -200, 1e-3f);
+    EXPECT_EQ(right->GetComponent<engine::Image>()->sprite, ownSprite);
+    Instruction(TutorialInfoType::Left);
+    EXPECT_NEAR(left->AnchoredPosition().x, 200, 1e-3f);
+    // Kept on screen: a place beyond the right edge ends inside it.
+    Instruction(TutorialInfoType::Right, {40, 0, 0});
+    const Box b = BoxOf(right);
+    Vec3 c[4];
+    overlay().GetNode()->WorldCorners(c);
+    EXPECT_LE(b.right, c[2].x + 1e-3f);
+}
+
+TEST_F(OverlayFixture, CopiesOfTheSidePanelsAreShiftedTowardTheMiddleAndGoWithTheNextHide) {
+    struct Case {
+        TutorialInfoType type;
+        float shift;
+    };
+    for (const Case& c : {Case{TutorialInfoType::Left, 75}, Case{TutorialInfoType::Right, -75}, Case{TutorialInfoType::Centre, 0},
+                          Case{TutorialInfoType::Down, 0}, Case{TutorialInfoType::Up, 0}})
+        Publish(UIEventSpawnExtraTutorialInfo{"A lane", {}, c.type});
+    ASSERT_EQ(overlay().spawnedPanels.size(), 5u);
+    const float shifts[] = {75, -75, 0, 0, 0};
+    for (size_t i = 0; i < 5; ++i) {
+        Node* copy = overlay().spawnedPanels[i];
+        EXPECT_NEAR(copy->AnchoredPosition().x, shifts[i], 1e-3f);
+        EXPECT_FLOAT_EQ(copy->RectSize().x, 950);
+        EXPECT_FALSE(copy->Child(1)->ActiveSelf());  // no "tap to continue" on a copy
+    }
+    EXPECT_FALSE(overlay().blockingPanel->ActiveSelf());
+    Publish(UIEventSpawnExtraTutorialInfo{"ignored", {}, static_cast<TutorialInfoType>(7)});
+    EXPECT_EQ(overlay().spawnedPanels.size(), 5u);
+    Publish(UIEventHideTutorialPanels{});
+    EXPECT_TRUE(overlay().spawnedPanels.empty());
+}
+
+TEST_F(OverlayFixture, AnInformationPanelRunsOnlyTheNewestActionOnceWhenClicked) {
+    h.BareBattle();
+    h.menu().ShowMenu(true);
+    overlay().ShowMenu(true);
+    int first = 0, second = 0;
+    Publish(UIEventShowTutorialInfo{"First", {}, TutorialInfoType::Centre, [&] { ++first; }, false});
+    Publish(UIEventShowTutorialInfo{"Second", {}, TutorialInfoType::Right, [&] { ++second; }, true});
+    Node* panel = overlay().informationPanelRight->GetNode();
+    EXPECT_TRUE(overlay().blockingPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(panel->RectSize().x, 1800);
+    EXPECT_NEAR(panel->AnchoredPosition().x, -500, 1e-3f);
+    Click(panel);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(overlay().blockingPanel->ActiveSelf());
+    overlay().PerformAction();  // nothing stored any more
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(OverlayFixture, APromptsButtonHidesTheTutorialPanelsThenRunsItsAction) {
+    Publish(UIEventSpawnExtraTutorialInfo{"A lane", {}, TutorialInfoType::Centre});
+    Instruction(TutorialInfoType::Right);
+    bool ran = false;
+    size_t copiesWhenRun = 99;
+    Publish(UIEventShowTutorialPrompt{"Read me", [&] {
+                                          ran = true;
+                                          copiesWhenRun = overlay().spawnedPanels.size();
+                                      },
+                                      false});
+    ASSERT_NE(h.mc().currentPopup, nullptr);
+    h.mc().BlockingPopupDismissed(true);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(copiesWhenRun, 0u);
+    EXPECT_FALSE(overlay().instructionPanelRight->ActiveSelf());
+}
+
+TEST_F(OverlayFixture, OpensWhenTheReplayShowsTheTutorialsStartAndClosesWithTheBattleScreenOnly) {
+    EXPECT_FALSE(overlay().IsOpen());
+    Publish(UIEventRenderingGameEvent{std::make_shared<GameEventTurnEnded>()});
+    EXPECT_FALSE(overlay().IsOpen());
+    Publish(UIEventRenderingGameEvent{std::make_shared<GameEventTutorialStarted>()});
+    EXPECT_TRUE(overlay().IsOpen());
+    Publish(UIEventMenuClosed{&overlay()});
+    EXPECT_TRUE(overlay().IsOpen());
+    h.menu().ShowMenu(true);
+    h.menu().HideMenu(true);
+    h.Run(1.0);
+    EXPECT_FALSE(overlay().IsOpen());
+}
+
+// Battle 1 entered as the game enters it: its opening prompt comes with the replay and the
+// restriction that holds the player still until the lesson begins.
+TEST_F(OverlayFixture, TheFirstTutorialBattleOpensTheOverlayWithItsFirstPrompt) {
+    ASSERT_NE(h.EnterRoom("Battle01", 1), nullptr);
+    h.Run(4.0);
+    EXPECT_TRUE(overlay().IsOpen());
+    ASSERT_NE(h.mc().currentPopup, nullptr);
+    h.mc().BlockingPopupDismissed(true);  // chain A's second link: the lane labels and a panel
+    h.Run(0.5);
+    EXPECT_EQ(overlay().spawnedPanels.size(), 3u);
+    EXPECT_TRUE(overlay().informationPanelCentre->GetNode()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace fb
