@@ -1,5 +1,8 @@
 #include "battle_screen/battle_menu.h"
 
+#include "battle_screen/board_control.h"
+#include "battle_screen/enemy_hand_control.h"
+#include "battle_screen/game_input.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
@@ -72,6 +75,21 @@ void BattleMenu::Awake() {
         if (auto s = engine::Resources::TryLoadSprite(name)) v.bgSprites.push_back(s);
     if (v.bgSprites.empty() && v.currentBGImage && v.currentBGImage->sprite) v.bgSprites.push_back(v.currentBGImage->sprite);
 
+    if (Node* board = root.Find("Board")) {
+        boardControl = board->AddComponent<BoardControl>();
+        v.boardControl = boardControl;
+    } else {
+        engine::LogError("Battle screen: the layout has no Board");
+    }
+    if (Node* enemyHand = root.Find("EnemyHandPanel")) {
+        enemyHandControl = enemyHand->AddComponent<EnemyHandControl>();
+        v.enemyHandControl = enemyHandControl;
+    }
+    // What the card widgets ask of the battle screen.
+    VisibleCard::isFromHeldPointer = [](const engine::PointerEvent& e) { return GameInput::IsFromHeldPointer(e); };
+    VisibleCard::boardScaleForCard = [](Card* card) { return BoardControl::GetScaleForCard(card); };
+    VisibleCard::hoveringWorldPosition = [this] { return GetNode()->WorldPosition(); };
+
     handHolder = root.Find("HandHolder");
     hudHolder = root.Find("HudHolder");
     if (!handHolder || !hudHolder) engine::LogError("Battle screen: the layout lacks HandHolder or HudHolder");
@@ -92,6 +110,9 @@ void BattleMenu::Subscribe() {
 
 void BattleMenu::OnDestroy() {
     engine::Timers::Main().CancelOwner(this);
+    VisibleCard::isFromHeldPointer = nullptr;
+    VisibleCard::boardScaleForCard = nullptr;
+    VisibleCard::hoveringWorldPosition = nullptr;
     BasicMenu::OnDestroy();
     if (Instance == this) Instance = nullptr;
 }
