@@ -1,5 +1,10 @@
 #include "battle_screen/battle_menu.h"
 
+#include <algorithm>
+
+#include "battle_screen/board_control.h"
+#include "battle_screen/enemy_hand_control.h"
+#include "battle_screen/game_input.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
@@ -38,6 +43,20 @@ long LastIndexOf(const std::vector<GameEventPtr>& log) {
     return -1;
 }
 
+// On a portrait screen the board grows until its lanes fill the width (2900 canvas units of
+// lanes and margins); on landscape screens it keeps its size, the HUD beside it.
+class BoardFit : public engine::ComponentOf<BoardFit> {
+public:
+    void LateUpdate(float) override {
+        Node* n = GetNode();
+        Node* parent = n->Parent();
+        if (!parent) return;
+        const engine::Vec2 size = parent->RectSize();
+        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 2900.0f, size.y / 2160.0f)) : 1.0f;
+        if (n->LocalScale().x != s) n->SetLocalScale(s);
+    }
+};
+
 }  // namespace
 
 BasicMenu* BattleMenu::Build(Node& screenNode) {
@@ -72,6 +91,22 @@ void BattleMenu::Awake() {
         if (auto s = engine::Resources::TryLoadSprite(name)) v.bgSprites.push_back(s);
     if (v.bgSprites.empty() && v.currentBGImage && v.currentBGImage->sprite) v.bgSprites.push_back(v.currentBGImage->sprite);
 
+    if (Node* fit = root.Find("BoardFit")) fit->AddComponent<BoardFit>();
+    if (Node* board = root.Find("Board")) {
+        boardControl = board->AddComponent<BoardControl>();
+        v.boardControl = boardControl;
+    } else {
+        engine::LogError("Battle screen: the layout has no Board");
+    }
+    if (Node* enemyHand = root.Find("EnemyHandPanel")) {
+        enemyHandControl = enemyHand->AddComponent<EnemyHandControl>();
+        v.enemyHandControl = enemyHandControl;
+    }
+    // What the card widgets ask of the battle screen.
+    VisibleCard::isFromHeldPointer = [](const engine::PointerEvent& e) { return GameInput::IsFromHeldPointer(e); };
+    VisibleCard::boardScaleForCard = [](Card* card) { return BoardControl::GetScaleForCard(card); };
+    VisibleCard::hoveringWorldPosition = [this] { return GetNode()->WorldPosition(); };
+
     handHolder = root.Find("HandHolder");
     hudHolder = root.Find("HudHolder");
     if (!handHolder || !hudHolder) engine::LogError("Battle screen: the layout lacks HandHolder or HudHolder");
@@ -92,6 +127,9 @@ void BattleMenu::Subscribe() {
 
 void BattleMenu::OnDestroy() {
     engine::Timers::Main().CancelOwner(this);
+    VisibleCard::isFromHeldPointer = nullptr;
+    VisibleCard::boardScaleForCard = nullptr;
+    VisibleCard::hoveringWorldPosition = nullptr;
     BasicMenu::OnDestroy();
     if (Instance == this) Instance = nullptr;
 }

@@ -33,6 +33,8 @@
 #include "shell/menu_control.h"
 #include "shell/shell_app.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/discover_menu.h"
+#include "shell/widgets/visible_card.h"
 
 namespace fb::bot {
 
@@ -153,6 +155,18 @@ private:
             const bool keep = std::any_of(hand.begin(), hand.end(), [](const CardPtr& c) { return c->GetCost() < 2; });
             if (!keep)
                 for (int i = 0; i < static_cast<int>(hand.size()); ++i) chosen.push_back(i);
+        }
+        // On the card-choice panel, as a player chooses: the cards clicked, then its button.
+        DiscoverMenu* panel = s.Controller().FindMenu<DiscoverMenu>();
+        if (panel && panel->IsOpen()) {
+            choice = {};
+            for (int i : chosen)
+                if (i < static_cast<int>(panel->visibleCards.size()) && panel->IsOpen())
+                    s.ClickNode(*panel->visibleCards[static_cast<size_t>(i)]->GetNode());
+            if (panel->IsOpen() && panel->confirmButton && panel->confirmButton->GetNode()->ActiveInHierarchy())
+                s.ClickNode(*panel->confirmButton->GetNode());
+            if (panel->IsOpen()) engine::LogError("screen-bot: the card-choice panel did not close after the choice");
+            return true;
         }
         auto confirm = std::move(choice.confirm);
         choice = {};
@@ -281,7 +295,7 @@ void Session::Frame() {
     const bool draw = options_.renderEvery <= 1 || frames_ % static_cast<uint64_t>(options_.renderEvery) == 0;
     app_->SetRendering(draw);
     const auto t0 = std::chrono::steady_clock::now();
-    app_->Frame(1.0 / 60);
+    app_->Frame(options_.frameSeconds);
     if (draw)
         frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }

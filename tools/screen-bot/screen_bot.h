@@ -47,8 +47,10 @@ struct Options {
     double stallSeconds = 60;
     // Game seconds after which the run stops in any case.
     double maxSeconds = 3600;
-    // Every how many frames one is drawn (pictures are always drawn).
-    int renderEvery = 4;
+    // Game seconds of one frame, and every how many frames one is drawn (pictures are always
+    // drawn): the replay runs on game time, so a run takes what its frames cost, not its seconds.
+    double frameSeconds = 1.0 / 30;
+    int renderEvery = 6;
 };
 
 struct Summary {
@@ -101,7 +103,7 @@ public:
     Battle* CurrentBattle() const;
     Player* Human() const;
     engine::App& App() const { return *app_; }
-    // Advances one frame (1/60 s of game time).
+    // Advances one frame of game time.
     void Frame();
     // The screen point of a node's world position (pixels, y up).
     engine::Vec2 ScreenPoint(const engine::Node& node) const;
