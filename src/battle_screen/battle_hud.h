@@ -11,6 +11,7 @@
 // ManaText, DrawPileTextAI, DiscardPileTextAI, ManaTextAI (each counter's text sits in the area
 // whose tooltip names it).
 #include <string>
+#include <vector>
 
 #include "battle_screen/play_rules.h"
 #include "battle_screen/visuals_control.h"
@@ -68,7 +69,18 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
 
+    // On upright screens the board fills the width: the counters and the end-turn button move to
+    // the bands above and below it (the end-turn button, larger, just above the hand, under the
+    // right thumb); on wide screens they stand beside the board.
+    void FitToScreen();
+
 private:
+    struct Placement {
+        engine::Node* node = nullptr;
+        engine::Vec2 anchor, pos, size;
+    };
+    std::vector<Placement> wide_, upright_;
+    int uprightShown_ = -1;  // -1 not fitted yet
     void OnTooltip(const engine::Node* rect, bool hovered);
     void RefreshHighlights();
     bool InRun() const;
