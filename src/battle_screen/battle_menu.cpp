@@ -7,6 +7,7 @@
 #include "battle_screen/enemy_hand_control.h"
 #include "battle_screen/game_input.h"
 #include "battle_screen/hand_control.h"
+#include "battle_screen/hit_effects.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
@@ -45,8 +46,8 @@ long LastIndexOf(const std::vector<GameEventPtr>& log) {
     return -1;
 }
 
-// On a portrait screen the board grows until its lanes fill the width (2900 canvas units of
-// lanes and margins); on landscape screens it keeps its size, the HUD beside it.
+// On a portrait screen the board grows until its lanes and the HUD columns at the screen's
+// sides fill the width (3700 canvas units); on landscape screens it keeps its size.
 class BoardFit : public engine::ComponentOf<BoardFit> {
 public:
     void LateUpdate(float) override {
@@ -54,7 +55,7 @@ public:
         Node* parent = n->Parent();
         if (!parent) return;
         const engine::Vec2 size = parent->RectSize();
-        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 2900.0f, size.y / 2160.0f)) : 1.0f;
+        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 3700.0f, size.y / 2160.0f)) : 1.0f;
         if (n->LocalScale().x != s) n->SetLocalScale(s);
     }
 };
@@ -97,6 +98,10 @@ void BattleMenu::Awake() {
     if (Node* board = root.Find("Board")) {
         boardControl = board->AddComponent<BoardControl>();
         v.boardControl = boardControl;
+        engine::ComponentRef<CameraShake> shake(CameraShake::On(root.Find("BoardShake")));
+        boardControl->shakeFromHit = [shake](int damage) {
+            if (CameraShake* s = shake.Get()) s->ShakeFromHit(damage);
+        };
     } else {
         engine::LogError("Battle screen: the layout has no Board");
     }

@@ -1,7 +1,5 @@
 #include "battle_screen/visuals_control.h"
 
-#include "battle_screen/play_rules.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>

@@ -244,5 +244,71 @@ TEST_F(BoardFixture, HitsShakeTheBoardAndShowTheirNumber) {
     }
 }
 
+TEST_F(BoardFixture, AnEnemySpellIsShownFaceUpBeforeItsTargetForItsTime) {
+    auto fort = P(0).GetForts().front();
+    CardPtr spell;
+    for (const CardPtr& c : P(1).cards)
+        if (c->Kinds().spell && c->cardLocation == CardLocation::DrawPile) spell = c;
+    ASSERT_TRUE(spell) << "the opponent's deck holds a spell";
+    EnemyHandControl& enemy = *h.menu().enemyHandControl;
+    const int before = enemy.handPanel->ChildCount();
+    auto e = h.Log<GameEventBeforeSpellCast>(1);
+    e->cardSaveID = spell->saveID;
+    e->target = std::make_shared<Target>();
+    e->target->cardLocation = CardLocation::Forts;
+    e->target->laneIndex = fort->laneIndex;
+    e->target->playerIndex = 0;
+    e->target->defenderSaveID = fort->saveID;
+    EXPECT_EQ(enemy.ProcessGameEvent(e), EventDuration::Of(1.35f));
+    ASSERT_EQ(enemy.handPanel->ChildCount(), before + 1);
+    VisibleCard* shown = enemy.handPanel->Child(before)->GetComponent<VisibleCard>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->FrontShown()) << "face up";
+    h.Run(0.5);
+    // Two world units short of the human's fort, on the side of the middle of the board.
+    const engine::Vec3 expected = board->GetVisibleCard(fort.get())->GetNode()->WorldPosition() + engine::Vec3{0, 2, 0};
+    EXPECT_LT((shown->GetNode()->WorldPosition() - expected).Length(), 0.01f);
+    engine::ComponentRef<VisibleCard> ref(shown);
+    h.Run(0.8);
+    EXPECT_TRUE(ref.Get()) << "still shown at 1.3 s";
+    h.Run(0.1);
+    EXPECT_FALSE(ref.Get()) << "gone after 1.35 s";
+}
+
+TEST(BoardRemoval, ADestroyedCreatureAndItsDieFlyToTheOwnersPileAndOnlyTheCreatureFades) {
+    BattleHarness h;
+    h.shell.app->SetRendering(false);
+    ASSERT_TRUE(h.EnterRoom("Battle06", 1));
+    PlayTurns(h, 4);
+    h.Run(2.0);
+    BoardControl& board = *h.menu().boardControl;
+    std::shared_ptr<Unit> carrier;
+    std::shared_ptr<Dice> rider;
+    for (const auto& die : h.mc().runData->battle->GetAllDice())
+        if (auto unit = die->GetAugmentedUnit(); unit && board.GetVisibleCard(unit.get()) && board.GetVisibleCard(die.get())) {
+            carrier = unit;
+            rider = die;
+        }
+    ASSERT_TRUE(carrier) << "a creature carrying a die after four rounds";
+    VisibleCard* creature = board.GetVisibleCard(carrier.get());
+    VisibleCard* die = board.GetVisibleCard(rider.get());
+    engine::ComponentRef<VisibleCard> creatureRef(creature), dieRef(die);
+    engine::Node* pile = carrier->player->playerIndex == 1 ? board.enemyDiscardPile : board.discardPileVC;
+    auto e = h.Log<GameEventUnitDestroyed>();
+    e->unitSaveID = carrier->saveID;
+    EXPECT_EQ(board.ProcessGameEvent(e), EventDuration{});
+    EXPECT_EQ(board.GetVisibleCard(carrier.get()), nullptr) << "no longer a board widget";
+    EXPECT_EQ(board.GetVisibleCard(rider.get()), die) << "the die stays one until its own event";
+    EXPECT_EQ(die->GetNode()->Parent(), board.visibleUnitsHolder);
+    h.Run(0.4);
+    for (VisibleCard* vc : {creature, die})
+        EXPECT_LT((vc->GetNode()->WorldPosition() - pile->WorldPosition()).Length(), 0.01f);
+    EXPECT_NEAR(creature->canvasGroup->alpha, 0.0f, 1e-3);
+    EXPECT_NEAR(die->canvasGroup->alpha, 1.0f, 1e-3);
+    h.Run(0.4);
+    EXPECT_FALSE(creatureRef.Get()) << "destroyed once its flight is over";
+    EXPECT_TRUE(dieRef.Get());
+}
+
 }  // namespace
 }  // namespace fb

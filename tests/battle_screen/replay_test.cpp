@@ -267,5 +267,21 @@ TEST_F(ReplayFixture, AnEndedBattleIsHandedOverOnceWhenTheLogIsExhausted) {
     EXPECT_EQ(order, (std::vector<std::string>{"defeat", "music, close effects"}));
 }
 
+TEST_F(ReplayFixture, BackgroundsCycleWithTheBattlesAndAnEmptyListIsLogged) {
+    VisualsControl& v = h.visuals();
+    ASSERT_TRUE(v.currentBGImage);
+    auto plain = [](const char* name) { return engine::Sprite::Generate(2, 2, name, [](int, int) { return engine::Color::White(); }); };
+    auto a = plain("a"), b = plain("b");
+    v.bgSprites = {a, b};
+    h.mc().runData->battlesCompleted = 3;
+    v.SetupBackground();
+    EXPECT_EQ(v.currentBGImage->sprite, b);
+    v.bgSprites.clear();
+    engine::LogCapture capture;
+    v.SetupBackground();
+    v.NextBackground();
+    EXPECT_TRUE(capture.Contains("no background"));
+}
+
 }  // namespace
 }  // namespace fb

@@ -15,6 +15,7 @@
 
 #include "art.h"
 #include "audio.h"
+#include "bust.h"
 #include "card_widget_art.h"
 #include "dialogue_cast.h"
 
@@ -129,7 +130,11 @@ int main(int argc, char** argv) {
         out.Png(std::string("BattlePreview/") + name, [=] { return Portrait(name, 480, 600); });
 
     // Portraits of the conversations' speakers.
-    for (const char* name : kDialogueCast) out.Png(std::string("Dialogue/") + name, [=] { return Portrait(name, 480, 600); });
+    // Named characters are drawn as busts; creatures of the catalogue keep their preview portrait.
+    for (const char* name : kDialogueCast) {
+        bool creature = std::string(name).find("Creature") != std::string::npos;
+        out.Png(std::string("Dialogue/") + name, [=] { return creature ? Portrait(name, 480, 600) : Bust(LookOf(name), 480, 600); });
+    }
 
     // Battle pictures: a landscape per battle, tinted by its realm.
     const uint32_t realmTints[] = {0xE0B12E, 0xC8382C, 0x2F6FC0, 0x3E9B47, 0x5B3F72, 0x9A7ACC};
