@@ -18,6 +18,7 @@
 #include "game/player.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
+#include "shell/battle_link.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_events.h"
@@ -72,13 +73,35 @@ BasicMenu* BattleMenu::Build(Node& screenNode) {
     return screenNode.AddComponent<BattleMenu>();
 }
 
+namespace {
+
+// How the shell's screens (settings, the end of a battle) reach this screen and its replay.
+class BattleMenuLink : public BattleScreenLink {
+public:
+    BasicMenu* Screen() override { return BattleMenu::Instance; }
+    bool ReplayRunning() const override {
+        return BattleMenu::Instance && BattleMenu::Instance->visualsControl && BattleMenu::Instance->visualsControl->processingEvents;
+    }
+    void ProcessGameEvents() override {
+        if (BattleMenu::Instance && BattleMenu::Instance->visualsControl) BattleMenu::Instance->visualsControl->ProcessGameEvents();
+    }
+};
+BattleMenuLink link;
+
+}  // namespace
+
 BattleMenu::BattleMenu() = default;
 BattleMenu::~BattleMenu() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        if (BattleScreenLink::current == &link) BattleScreenLink::current = nullptr;
+    }
 }
+
 
 void BattleMenu::Awake() {
     Instance = this;
+    BattleScreenLink::current = &link;
     Node& root = *GetNode();
     visualsControl = root.AddComponent<VisualsControl>();
     VisualsControl& v = *visualsControl;
@@ -140,7 +163,10 @@ void BattleMenu::OnDestroy() {
     VisibleCard::boardScaleForCard = nullptr;
     VisibleCard::hoveringWorldPosition = nullptr;
     BasicMenu::OnDestroy();
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        if (BattleScreenLink::current == &link) BattleScreenLink::current = nullptr;
+    }
 }
 
 Player* BattleMenu::GetPlayer() { return VisualsControl::Human(); }

@@ -1,5 +1,7 @@
 #include "battle_screen/battle_screens.h"
 
+#include <algorithm>
+
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/hit_effects.h"
 #include "shell/screens.h"
@@ -14,8 +16,11 @@ std::vector<ScreenTemplate> BattleScreenTemplates() {
 }
 
 std::vector<ScreenTemplate> AllScreenTemplates() {
+    // The battle screen is drawn behind the screens shown over a battle (the settings) and
+    // after the end of one (victory, defeat, the conversation), in front of the others.
     std::vector<ScreenTemplate> all = DefaultScreenTemplates();
-    for (ScreenTemplate& t : BattleScreenTemplates()) all.push_back(std::move(t));
+    auto at = std::find_if(all.begin(), all.end(), [](const ScreenTemplate& t) { return t.name == "DialogueMenu"; });
+    for (ScreenTemplate& t : BattleScreenTemplates()) at = std::next(all.insert(at, std::move(t)));
     return all;
 }
 

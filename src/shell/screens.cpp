@@ -1,14 +1,26 @@
 #include "shell/screens.h"
 
+#include "shell/achievements.h"
+#include "shell/adventure_menu.h"
+#include "shell/dialogue_menu.h"
+#include "shell/end_game.h"
 #include "shell/main_menu.h"
 #include "shell/widgets/discover_menu.h"
 #include "shell/widgets/info_menu.h"
+#include "shell/settings_menu.h"
 
 namespace fb {
 
 std::vector<ScreenTemplate> DefaultScreenTemplates() {
     return {
         {"MainMenu", [](engine::Node& n) { return MainMenu::Build(n); }},
+        {"AdventureMenu", [](engine::Node& n) { return AdventureMenu::Build(n); }},
+        {"RealmsMenu", [](engine::Node& n) { return RealmsMenu::Build(n); }},
+        {"DialogueMenu", [](engine::Node& n) { return DialogueMenu::Build(n); }},
+        {"VictoryMenu", [](engine::Node& n) { return VictoryMenu::Build(n); }},
+        {"DefeatMenu", [](engine::Node& n) { return DefeatMenu::Build(n); }},
+        {"SettingsMenu", [](engine::Node& n) { return SettingsMenu::Build(n); }},
+        {"AchievementsMenu", [](engine::Node& n) { return AchievementsMenu::Build(n); }},
     };
 }
 

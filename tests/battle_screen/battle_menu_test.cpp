@@ -136,7 +136,9 @@ TEST_F(BattleScreenFixture, SurrenderShowsTheDefeatOnceThenTheStoryMusicThenClos
     h.mc().runData->battle->BroadCastGameEvent(end);
     h.visuals().ProcessGameEvents();
     h.visuals().ProcessGameEvents();  // a second call while the first replay runs
-    ASSERT_TRUE(h.RunUntilIdle());
+    // The defeat screen takes the ended battle out of the run, so the replay is followed until
+    // the hand-over rather than until it is idle.
+    for (int frames = 0; frames < 60 * 60 && order.size() < 2; ++frames) h.Frame();
     h.Run(0.5);
     broker.UnsubscribeOwner(&order);
     EXPECT_EQ(order, (std::vector<std::string>{"defeat", "story music, close effects"}));

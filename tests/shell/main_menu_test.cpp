@@ -186,9 +186,6 @@ TEST_F(TitleFixture, ButtonsOfMissingScreensChangeNothingVisible) {
     title->draftButton->Click();
     EXPECT_TRUE(title->IsOpen());
     EXPECT_TRUE(log.Contains("No screen answers UIEventShowDraftMenu"));
-    title->newGameButton->Click();
-    EXPECT_TRUE(title->IsOpen());
-    EXPECT_TRUE(log.Contains("No screen answers UIEventShowAdventureMenu"));
 }
 
 TEST_F(TitleFixture, HoverAnywherePlaysTheHoverSound) {

@@ -573,4 +573,28 @@ Canvas Glow(int size, Color col) {
     return c;
 }
 
+Canvas Emblem(bool victory, int size) {
+    Canvas c(size, size);
+    float s = float(size);
+    Color glow = victory ? Color::Hex(0xFFD34D) : Color::Hex(0xC8382C);
+    c.RadialGlow(s / 2, s / 2, s * 0.5f, glow.WithAlpha(0.55f), glow.WithAlpha(0));
+    Palette p = victory ? Palette{Color::Hex(0xE0B12E), Color::Hex(0xFFF1B0), Color::Hex(0x7A5A14)}
+                        : Palette{Color::Hex(0x8A2A22), Color::Hex(0xE05A4A), Color::Hex(0x3A0E0A)};
+    Shield(c, s / 2, s * 0.48f, s * 0.62f, p);
+    if (!victory) {
+        // The crack down the shield.
+        c.Line(s * 0.47f, s * 0.2f, s * 0.53f, s * 0.38f, s * 0.03f, Color::Hex(0x0B0B10));
+        c.Line(s * 0.53f, s * 0.38f, s * 0.45f, s * 0.55f, s * 0.03f, Color::Hex(0x0B0B10));
+        c.Line(s * 0.45f, s * 0.55f, s * 0.52f, s * 0.78f, s * 0.03f, Color::Hex(0x0B0B10));
+    } else {
+        // Rays behind a victor's shield.
+        for (int i = 0; i < 12; ++i) {
+            float a = i * 2 * kPi / 12;
+            c.Line(s / 2 + std::cos(a) * s * 0.36f, s / 2 + std::sin(a) * s * 0.36f, s / 2 + std::cos(a) * s * 0.47f,
+                   s / 2 + std::sin(a) * s * 0.47f, s * 0.02f, Color::Hex(0xFFF1B0, 0.8f));
+        }
+    }
+    return c;
+}
+
 }  // namespace fb::assetgen

@@ -33,5 +33,7 @@ Canvas ArrowBody(int w, int h);
 Canvas Portrait(const std::string& name, int w, int h);
 Canvas SlotFrame(int w, int h);
 Canvas Glow(int size, Color c);
+// The emblem of the victory screen (a golden shield in a glow) or the defeat screen (a split red one).
+Canvas Emblem(bool victory, int size);
 
 }  // namespace fb::assetgen

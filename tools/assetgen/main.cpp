@@ -136,6 +136,10 @@ int main(int argc, char** argv) {
         out.Png(std::string("Dialogue/") + name, [=] { return creature ? Portrait(name, 480, 600) : Bust(LookOf(name), 480, 600); });
     }
 
+    // The still pictures of the victory and defeat screens.
+    out.Png("Images/UI/VictoryEmblem", [=] { return Emblem(true, 600); });
+    out.Png("Images/UI/DefeatEmblem", [=] { return Emblem(false, 600); });
+
     // Battle pictures: a landscape per battle, tinted by its realm.
     const uint32_t realmTints[] = {0xE0B12E, 0xC8382C, 0x2F6FC0, 0x3E9B47, 0x5B3F72, 0x9A7ACC};
     for (int b = 1; b <= 50; ++b) {

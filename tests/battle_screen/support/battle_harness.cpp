@@ -11,7 +11,10 @@
 namespace fb {
 
 BattleHarness::BattleHarness(bool testMode, int width, int height) : shell(false, testMode) {
+    // Without the victory and defeat screens: they take an ended battle out of the run, and
+    // these tests read the battle after its end.
     shell.screens = AllScreenTemplates();
+    std::erase_if(*shell.screens, [](const ScreenTemplate& t) { return t.name == "VictoryMenu" || t.name == "DefeatMenu"; });
     shell.app->GetScene().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     shell.Start();
     shell.app->SetInputSource(&script);

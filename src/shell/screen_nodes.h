@@ -1,0 +1,36 @@
+#pragma once
+// Finding a screen's widgets by node name, for the screens built over a layout file. A widget
+// that the layout lacks is logged once, with the screen's name, and left null: the screen then
+// goes without it.
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/sdl/node.h"
+#include "engine/sdl/widgets.h"
+
+namespace fb {
+
+template <class T>
+T* FindWidget(engine::Node& root, const std::string& name, const std::string& screen) {
+    engine::Node* n = root.Find(name);
+    T* w = n ? n->GetComponent<T>() : nullptr;
+    if (!w) engine::LogWarning(screen + ": the layout has no " + name);
+    return w;
+}
+
+// A node by name (with the same log line when missing).
+inline engine::Node* FindNode(engine::Node& root, const std::string& name, const std::string& screen) {
+    engine::Node* n = root.Find(name);
+    if (!n) engine::LogWarning(screen + ": the layout has no " + name);
+    return n;
+}
+
+// Shows a picture, or nothing when there is none (an image without a sprite would draw a plain
+// rectangle).
+inline void SetPicture(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
+    if (!image) return;
+    image->SetEnabled(sprite != nullptr);
+    image->SetSprite(std::move(sprite));
+}
+
+}  // namespace fb

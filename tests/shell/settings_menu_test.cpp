@@ -1,0 +1,252 @@
+#include "shell/settings_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/audio.h"
+#include "engine/core/platform_services.h"
+#include "game/battle.h"
+#include "game/game_events.h"
+#include "game/player.h"
+#include "game/unit.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "shell/battle_link.h"
+#include "shell/file_io.h"
+#include "shell/main_menu.h"
+#include "shell/popup.h"
+#include "shell/ui_events.h"
+#include "support/screen_driver.h"
+#include "support/shell_harness.h"
+
+namespace fb {
+namespace {
+
+// Stands in for the battle screen: a screen that can be open, and a replay that counts its starts.
+class StandInBattleScreen : public BasicMenu, public BattleScreenLink {
+public:
+    std::string ScreenName() const override { return "BattleMenu"; }
+    BasicMenu* Screen() override { return this; }
+    bool ReplayRunning() const override { return replayRunning; }
+    void ProcessGameEvents() override { ++replays; }
+    bool replayRunning = false;
+    int replays = 0;
+};
+
+struct SettingsFixture : ::testing::Test {
+    explicit SettingsFixture(bool testMode = false) : h(true, testMode), input(h) {
+        h.RunUntil(3.5);
+        settings = mc().GetMenu<SettingsMenu>();
+        title = mc().GetMenu<MainMenu>();
+    }
+    ~SettingsFixture() override { BattleScreenLink::current = nullptr; }
+    MenuControl& mc() { return *h.control; }
+    void OpenFromTitle() {
+        input.Click(title->settingsButton);
+        ASSERT_TRUE(settings->IsOpen());
+    }
+    // Presses a slider at one end of its track.
+    void PressSliderEnd(engine::Slider* s, bool low) {
+        engine::Vec3 c[4];
+        s->GetNode()->WorldCorners(c);
+        const float y = (c[0].y + c[2].y) / 2, inside = low ? c[0].x + 0.01f : c[2].x - 0.01f;
+        auto& scene = h.app->GetScene();
+        engine::Vec2 press = scene.WorldToScreen({inside, y, 0});
+        engine::Vec2 past{press.x + (low ? -40.0f : 40.0f), press.y};
+        input.script.MouseDown(press);
+        input.Frame();
+        input.script.MouseMove(past);
+        input.Frame();
+        input.script.MouseUp(past);
+        input.Frame();
+    }
+    // A campaign run fighting Battle06 behind an open stand-in battle screen.
+    std::shared_ptr<RunData> InBattle() {
+        auto run = std::make_shared<RunData>();
+        run->BeginRun();
+        run->EnterNewRoom(Room::Create("Battle06"));
+        run->GetCurrentRoomBattle()->SetupRestOfBattle();  // as the battle screen does
+        mc().runData = run;
+        engine::Node* n = mc().Root()->AddRectChild("StandInBattle");
+        n->StretchToParent();
+        n->SetAsFirstSibling();
+        battleScreen = n->AddComponent<StandInBattleScreen>();
+        BattleScreenLink::current = battleScreen;
+        title->HideMenu(true);
+        return run;
+    }
+    int GameEnds(const Battle& b, int winner) {
+        int n = 0;
+        for (const auto& e : b.gameEvents)
+            if (auto* g = EventCast<GameEventGameEnded>(e.get()); g && g->winningPlayerIndex == winner) ++n;
+        return n;
+    }
+
+    ShellHarness h;
+    ScreenDriver input;
+    SettingsMenu* settings = nullptr;
+    MainMenu* title = nullptr;
+    StandInBattleScreen* battleScreen = nullptr;
+};
+
+TEST_F(SettingsFixture, SlidersReachTheMixerOnceTheyRest) {
+    OpenFromTitle();
+    auto& audio = engine::Audio::Main();
+    const int before = input.Sounds("TestVolume");
+    PressSliderEnd(settings->sfxVolumeSlider, true);
+    PressSliderEnd(settings->musicVolumeSlider, true);
+    EXPECT_EQ(audio.GroupDecibels(engine::Audio::kMusicGroup), 0.0f) << "nothing before the slider rests";
+    input.Wait(0.06);
+    EXPECT_FLOAT_EQ(audio.GroupDecibels(engine::Audio::kEffectsGroup), -56.0f);
+    EXPECT_FLOAT_EQ(audio.GroupDecibels(engine::Audio::kMusicGroup), -80.0f);
+    EXPECT_EQ(mc().settings.sfxVol, 0.0f);
+    EXPECT_EQ(mc().settings.musicVol, 0.0f);
+    EXPECT_EQ(input.Sounds("TestVolume"), before + 1) << "the effects slider sounds, the music slider does not";
+
+    // A burst of moves reaches the handler once, with the last value.
+    PressSliderEnd(settings->masterVolumeSlider, true);
+    PressSliderEnd(settings->masterVolumeSlider, false);
+    input.Wait(0.06);
+    EXPECT_EQ(audio.ListenerVolume(), 1.0f);
+    EXPECT_EQ(input.Sounds("TestVolume"), before + 2);
+    PressSliderEnd(settings->sfxVolumeSlider, false);
+    input.Wait(0.06);
+    EXPECT_FLOAT_EQ(audio.GroupDecibels(engine::Audio::kEffectsGroup), 0.0f);
+    EXPECT_FALSE(FileExists(mc().dataControl.SavePath())) << "slider changes wait for the next save";
+
+    input.Click(settings->resumeButton);
+    EXPECT_FALSE(settings->IsOpen());
+    ASSERT_TRUE(FileExists(mc().dataControl.SavePath()));
+}
+
+TEST_F(SettingsFixture, LanguageChangedOnTheScreenSavesHiddenItDoesNot) {
+    OpenFromTitle();
+    input.Click(settings->languageSetting);
+    engine::Node* german = mc().Root()->Parent()->Find("Item4");
+    ASSERT_TRUE(german);
+    const int presses = input.Sounds("PressButton");
+    input.Click(german);
+    EXPECT_EQ(mc().settings.languageInt, 4);
+    EXPECT_TRUE(mc().settings.languageChosen);
+    EXPECT_EQ(input.Sounds("PressButton"), presses + 1);
+    ASSERT_TRUE(FileExists(mc().dataControl.SavePath()));
+    std::filesystem::remove(mc().dataControl.SavePath());
+
+    input.Click(settings->resumeButton);
+    std::filesystem::remove(mc().dataControl.SavePath());
+    mc().settings.languageChosen = false;
+    settings->languageSetting->SetValue(0);  // a change while the screen is hidden
+    EXPECT_EQ(mc().settings.languageInt, 0);
+    EXPECT_FALSE(mc().settings.languageChosen);
+    EXPECT_FALSE(FileExists(mc().dataControl.SavePath()));
+}
+
+TEST_F(SettingsFixture, SurrenderOnlyOverARunningBattleAndOnlyOnce) {
+    OpenFromTitle();
+    EXPECT_FALSE(settings->surrenderButton->GetNode()->ActiveSelf()) << "no battle behind the title";
+    input.Click(settings->resumeButton);
+
+    auto run = InBattle();
+    battleScreen->ShowMenu(false);
+    engine::MessageBroker::Instance().Publish(UIEventShowSettings{});
+    ASSERT_TRUE(settings->surrenderButton->GetNode()->ActiveSelf());
+    const size_t events = run->battle->gameEvents.size();
+    input.Click(settings->surrenderButton);
+    EXPECT_FALSE(settings->IsOpen());
+    EXPECT_EQ(GameEnds(*run->battle, 1), 1);
+    EXPECT_EQ(battleScreen->replays, 1) << "the replay starts to show the defeat";
+    AppState saved;
+    DataControl reader;
+    reader.SetState(&saved);
+    reader.SetFolder(h.dir.path);
+    ASSERT_TRUE(reader.LoadData());
+    ASSERT_TRUE(saved.runData->battle || !saved.runData->currentRoom);
+
+    // A second surrender after the end raises no second defeat.
+    engine::MessageBroker::Instance().Publish(UIEventShowSettings{});
+    input.Click(settings->surrenderButton);
+    EXPECT_EQ(GameEnds(*run->battle, 1), 1);
+    EXPECT_EQ(battleScreen->replays, 1);
+    EXPECT_GT(run->battle->gameEvents.size(), events);
+
+    // Surrendering during a running replay leaves the replay to reach the new event.
+    auto next = InBattle();
+    battleScreen->ShowMenu(false);
+    battleScreen->replayRunning = true;
+    engine::MessageBroker::Instance().Publish(UIEventShowSettings{});
+    input.Click(settings->surrenderButton);
+    EXPECT_EQ(GameEnds(*next->battle, 1), 1);
+    EXPECT_EQ(battleScreen->replays, 0);
+}
+
+TEST(SettingsStartUp, DisplayHandIsOffAfterStartUp) {
+    ShellHarness h(false);
+    {
+        AppState stored;
+        stored.settings.displayHand = true;
+        stored.settings.languageChosen = true;
+        stored.settings.languageInt = 12;
+        DataControl writer;
+        writer.SetState(&stored);
+        writer.SetFolder(h.dir.path);
+        writer.SaveData();
+    }
+    h.Start();
+    h.RunUntil(0.2);
+    MenuControl& mc = *h.control;
+    EXPECT_FALSE(mc.settings.displayHand);
+    auto* settings = mc.GetMenu<SettingsMenu>();
+    EXPECT_FALSE(settings->displayHandToggle->GetNode()->ActiveSelf());
+    EXPECT_EQ(mc.settings.languageInt, 12) << "a picked language is kept";
+    EXPECT_EQ(settings->languageSetting->Value(), 12);
+    EXPECT_EQ(settings->languageSetting->options.size(), 13u);
+}
+
+struct SettingsTestMode : SettingsFixture {
+    SettingsTestMode() : SettingsFixture(true) {}
+};
+
+TEST_F(SettingsTestMode, DebugToolsChangeTheBattleOnScreen) {
+    auto run = InBattle();
+    battleScreen->ShowMenu(false);
+    engine::MessageBroker::Instance().Publish(UIEventShowSettings{});
+    ASSERT_TRUE(settings->testItems->ActiveSelf());
+    Player* enemy = run->battle->GetPlayer(1);
+    const size_t enemyCards = enemy->cards.size();
+
+    // A spell is not a creature: summon enemy ignores it, with a log line.
+    engine::LogCapture log;
+    input.Type(settings->summonEnemyInput, "RedSpell01");
+    input.Click(settings->summonEnemyButton);
+    EXPECT_EQ(enemy->cards.size(), enemyCards);
+    EXPECT_TRUE(log.Contains("RedSpell01 is not a creature"));
+    // An id that names no card does nothing.
+    input.Type(settings->cardIDToHandInput, "NoSuchCard");
+    input.Click(settings->cardIDToHandButton);
+    EXPECT_EQ(battleScreen->replays, 0);
+
+    input.Type(settings->summonEnemyInput, "RedCreature01");
+    input.Click(settings->summonEnemyButton);
+    ASSERT_EQ(enemy->GetBoardUnits().size(), 1u);
+    EXPECT_EQ(enemy->GetBoardUnits()[0]->GetUniqueID(), "RedCreature01");
+    EXPECT_EQ(battleScreen->replays, 1);
+
+    input.Type(settings->cardIDToDrawPileInput, "GreenCreature01");
+    input.Click(settings->cardIDToDrawPileButton);
+    Player* human = run->battle->GetPlayer(0);
+    EXPECT_EQ(human->cards.front()->GetUniqueID(), "GreenCreature01");
+    EXPECT_EQ(human->cards.front()->cardLocation, CardLocation::DrawPile);
+    ASSERT_TRUE(mc().currentPopup);
+    EXPECT_EQ(mc().currentPopup->labelTexts[0]->Text(), "GreenCreature01 added to top of draw pile.");
+
+    input.Wait(0.3);
+    input.Click(mc().currentPopup->buttonTrue);
+    input.Wait(0.3);
+    input.Click(settings->winBattleButton);
+    EXPECT_EQ(GameEnds(*run->battle, 0), 1);
+    EXPECT_FALSE(settings->IsOpen());
+}
+
+}  // namespace
+}  // namespace fb
