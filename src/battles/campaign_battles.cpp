@@ -163,29 +163,6 @@ std::string LookUpText(const std::string& term) {
 
 }  // namespace campaign
 
-// ---- tutorial battles 1 to 4 ----
-
-Battle01::Battle01() {
-    isTutorialBattle = noMulligan = noInitialShuffle = noEtching = true;
-    enemyAvatarID = "GreenCreature03";
-}
-
-Battle02::Battle02() {
-    isTutorialBattle = noMulligan = noInitialShuffle = noEtching = noReplacing = true;
-    enemyAvatarID = "RedCreature04";
-}
-
-Battle03::Battle03() {
-    isTutorialBattle = noMulligan = noInitialShuffle = noEtching = true;
-    enemyAvatarID = "RedCreature03";
-}
-
-Battle04::Battle04() {
-    isTutorialBattle = noMulligan = noInitialShuffle = noEtching = noReplacing = true;
-    battleImageOffset = 400;
-    enemyAvatarID = "YellowCreature09";
-}
-
 // ---- battle 5 ----
 
 Battle05::Battle05() {

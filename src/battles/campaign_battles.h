@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battles/strategies.h"
+#include "battles/tutorial_battles.h"
 #include "game/card.h"
 #include "game/interfaces.h"
 
@@ -39,28 +40,7 @@ std::string LookUpText(const std::string& term);
 
 }  // namespace campaign
 
-// Battles 1 to 4: tutorial rooms. Their scripts, restrictions and tutorial cards come later;
-// for now they carry their flags and avatars, and their card lists stay empty.
-class Battle01 : public AIBattleStandard {
-    FB_CLASS(Battle01)
-public:
-    Battle01();
-};
-class Battle02 : public AIBattleStandard {
-    FB_CLASS(Battle02)
-public:
-    Battle02();
-};
-class Battle03 : public AIBattleStandard {
-    FB_CLASS(Battle03)
-public:
-    Battle03();
-};
-class Battle04 : public AIBattleStandard {
-    FB_CLASS(Battle04)
-public:
-    Battle04();
-};
+// Battles 1 to 4: battles/tutorial_battles.h.
 
 // Battle 5: the human plays the first built-in deck against "EnemyDeck01", without a mulligan,
 // and is shown one prompt when the battle starts. Rewards every Yellow card.

@@ -77,6 +77,7 @@ void RegisterAllBattles() {
     rooms.Add<Battle50>();
 
     auto& cards = Registry::Cards();
+    RegisterTutorialBattles();
     cards.Add<Battle05Tutorial>();
     cards.Add<TestUnitYellow>();
     cards.Add<TestUnitRed>();

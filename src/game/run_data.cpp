@@ -8,6 +8,10 @@
 
 namespace fb {
 
+RunData::~RunData() {
+    if (battle) battle->runData = nullptr;
+}
+
 int RunData::GetNextSaveID() { return ++nextSaveID; }
 
 CardPtr RunData::GetCardBySaveID(int cardSaveID) const {

@@ -18,6 +18,8 @@ namespace fb {
 class RunData {
 public:
     RunData() = default;
+    // A battle that outlives its run (held elsewhere) no longer points at it.
+    ~RunData();
     RunData(const RunData&) = delete;
     RunData& operator=(const RunData&) = delete;
 
