@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "battle_screen/battle_hud.h"
 #include "battle_screen/board_control.h"
 #include "battle_screen/enemy_hand_control.h"
 #include "battle_screen/game_input.h"
+#include "battle_screen/hand_control.h"
 #include "battle_screen/hit_effects.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
@@ -138,6 +140,8 @@ void BattleMenu::Awake() {
     handHolder = root.Find("HandHolder");
     hudHolder = root.Find("HudHolder");
     if (!handHolder || !hudHolder) engine::LogError("Battle screen: the layout lacks HandHolder or HudHolder");
+    HandControl* hand = handHolder ? HandControl::Build(*handHolder, v, boardControl) : nullptr;
+    if (hudHolder) BattleHudControl::Build(*hudHolder, v, hand, boardControl);
     // The presenters and the HUD hang on their named nodes and register with the renderer:
     // the board (BoardControl), the opponent's hand (EnemyHandControl), the human's hand under
     // HandHolder (visualsControl->handControl) and the HUD under HudHolder (visualsControl->hud).

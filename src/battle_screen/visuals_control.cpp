@@ -6,6 +6,7 @@
 
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/game_input.h"
+#include "battle_screen/play_rules.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
@@ -353,18 +354,12 @@ void VisualsControl::ShowPromptIndicator(const std::string& textToShow) {
 // ---- HUD hooks and shared rules ----------------------------------------------------------------
 
 bool VisualsControl::CanPlayerInterract() const {
-    RunData* run = CurrentRun();
-    if (!run || !run->IsInBattle()) return false;
-    Battle* battle = run->battle.get();
-    if (battle->players.empty()) return false;
-    Player* human = battle->players[0].get();
-    const bool ownTurn = battle->GetCurrentPlayer() == human && !processingEnemyEvents;
-    if (!ownTurn && battle->currentStep != GameStep::Defending) return false;
-    if (handControl && handControl->HoldsTargetingOrigin()) return false;
+    bool panelOpen = false;
     if (MenuControl* mc = Mc())
         for (BasicMenu* m : mc->menues)
-            if (m && m->ScreenName() == "DiscoverMenu" && m->IsOpen()) return false;
-    return true;
+            if (m && m->ScreenName() == "DiscoverMenu" && m->IsOpen()) panelOpen = true;
+    return play_rules::CanPlayerInteract(CurrentRun(), {processingEvents, processingEnemyEvents, lastGameEventIndex},
+                                         handControl && handControl->HoldsTargetingOrigin(), panelOpen);
 }
 
 void VisualsControl::AfterProcessingEvents() {

@@ -1,5 +1,7 @@
 #include "screen_bot.h"
 
+#include "pointer_driver.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -198,13 +200,13 @@ private:
 
 }  // namespace
 
-std::vector<std::string> DriverNames() { return {"strategy"}; }
+std::vector<std::string> DriverNames() { return {"pointer", "rules", "strategy"}; }
 
 std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& options) {
-    if (name == "strategy") {
-        auto strategy = MakeStrategy(options.p0);
-        return strategy ? std::make_unique<StrategyDriver>(strategy) : nullptr;
-    }
+    auto strategy = MakeStrategy(options.p0);
+    if (!strategy) return nullptr;
+    if (name == "rules" || name == "strategy") return std::make_unique<StrategyDriver>(strategy);
+    if (name == "pointer") return std::make_unique<PointerDriver>(strategy, options.input == "touch");
     return nullptr;
 }
 
@@ -443,8 +445,8 @@ Summary Session::Run(Driver& driver) {
 // ---- command line ------------------------------------------------------------------------------
 
 std::string Usage() {
-    return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive strategy]\n"
-           "                  [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n";
+    return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive pointer|rules]\n"
+           "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
@@ -493,6 +495,13 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.drive = v;
+        } else if (arg == "--input") {
+            if (!value()) return false;
+            if (v != "mouse" && v != "touch") {
+                error = "--input must be mouse or touch";
+                return false;
+            }
+            options.input = v;
         } else if (arg == "--data-dir") {
             if (!value()) return false;
             options.dataDir = v;

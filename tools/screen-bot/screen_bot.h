@@ -36,7 +36,11 @@ struct Options {
     std::string battle;  // room class name
     uint64_t seed = 1;
     std::string p0 = "standard";  // player 0's strategy
-    std::string drive = "strategy";
+    // "pointer": player 0's commands as gestures on the widgets; "rules": given through the rules
+    // as the hand would send them ("strategy" is the same).
+    std::string drive = "pointer";
+    // How the pointer driver points: "mouse" or "touch" (one finger).
+    std::string input = "mouse";
     std::string dataDir;  // empty: a fresh folder of its own, removed afterwards
     int width = 1920;
     int height = 1080;
@@ -111,6 +115,8 @@ public:
     void Click(engine::Vec2 screenPoint);
     void ClickNode(const engine::Node& node) { Click(ScreenPoint(node)); }
     void PressKey(int key);
+    // The scripted input that every gesture goes through.
+    engine::ScriptedInput& Script() { return *script_; }
     // What the hand does after a command of the human: the run and the save file written, the
     // replay started.
     void SaveAndReplay();

@@ -111,6 +111,7 @@ void Input::Feed(const InputEvent& e) {
             return;
         case K::TouchDown: {
             if (e.synthesizedFromTouch) return;
+            state_.hasTouchscreen = true;  // a touch proves the screen takes touches, whatever the source
             if (TouchPoint* old = LiveTouch(e.touchId)) old->phase = TouchPhase::Cancelled;  // id reused
             TouchPoint t;
             t.touchId = e.touchId;

@@ -6,6 +6,7 @@
 //
 // Rules applied to every source alike:
 // - mouse events synthesized from touches are dropped (the touch itself is the input);
+// - a touch marks the touch screen as present;
 // - a touch that ends stays in the list for the update in which it ended (phase Ended or
 //   Cancelled) and is gone in the next; a touch that begins and ends within one update is
 //   listed once, ended;

@@ -133,10 +133,8 @@ void InfoMenu::RequestZoom(const std::shared_ptr<Card>& card, const std::string&
     tweens
         .DelayedCall(
             viewDelay,
-            [this, card, additionalText, hand, widget] {
-                if (Mc()) Mc()->PlaySound("SFX", "Hover");
-                ShowZoomedCard(card, additionalText, hand, widget.Get());
-            },
+            // ShowZoomedCard plays the hover sound: once per zoom.
+            [this, card, additionalText, hand, widget] { ShowZoomedCard(card, additionalText, hand, widget.Get()); },
             this)
         .SetId(ZoomTweenId)
         .SetIgnoreTimeScale();

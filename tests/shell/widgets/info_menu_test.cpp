@@ -64,6 +64,10 @@ TEST_F(InfoMenuTest, OnlyTheLastRequestWithinTheDelayIsShownAndAHideCancelsIt) {
     Wait(info->viewDelay);
     EXPECT_TRUE(ZoomShown());
     EXPECT_EQ(ZoomedId(), "GreenCreature18");
+    int hovers = 0;
+    for (const auto& e : h.audio.effects)
+        if (e.clip.find("Hover") != std::string::npos) ++hovers;
+    EXPECT_EQ(hovers, 1) << "one zoom, one hover sound";
 
     engine::MessageBroker::Instance().Publish(UIEventHideZoomedCard{});
     EXPECT_FALSE(info->IsOpen());

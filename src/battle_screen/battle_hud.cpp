@@ -1,0 +1,301 @@
+#include "battle_screen/battle_hud.h"
+
+#include "battle_screen/arrow_control.h"
+#include "battle_screen/battle_menu.h"
+#include "battle_screen/board_control.h"
+#include "battle_screen/game_input.h"
+#include "battle_screen/hand_control.h"
+#include "engine/core/broker.h"
+#include "engine/core/log.h"
+#include "engine/sdl/scene.h"
+#include "game/battle.h"
+#include "game/player.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "shell/menu_control.h"
+#include "shell/screen_layout.h"
+#include "shell/ui_events.h"
+#include "shell/ui_helpers.h"
+#include "shell/widgets/visible_card.h"
+
+namespace fb {
+
+using engine::Node;
+
+namespace {
+
+MenuControl* Mc() { return MenuControl::Instance; }
+RunData* Run() { return Mc() && Mc()->runData ? Mc()->runData.get() : nullptr; }
+
+template <class M>
+void Publish(const M& m) {
+    engine::MessageBroker::Instance().Publish(m);
+}
+
+std::string Localized(const char* term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }
+
+template <class T>
+T* Named(Node& root, const char* name) {
+    Node* n = root.Find(name);
+    T* c = n ? n->GetComponent<T>() : nullptr;
+    if (!c) engine::LogWarning(std::string("Battle HUD: no ") + name);
+    return c;
+}
+
+// The card-choice panel is open (the screen may not exist yet).
+bool ChoicePanelOpen() {
+    if (MenuControl* mc = Mc())
+        for (BasicMenu* m : mc->menues)
+            if (m && m->ScreenName() == "DiscoverMenu" && m->IsOpen()) return true;
+    return false;
+}
+
+}  // namespace
+
+BattleHudControl* BattleHudControl::Build(Node& holder, VisualsControl& visuals, HandControl* hand, BoardControl* board) {
+    MenuControl* mc = Mc();
+    Node* content = ScreenLayout::Load("BattleHud", &holder, [mc](const std::string& term) {
+        return mc ? mc->GetLocalizedString(term) : term;
+    });
+    auto* hud = holder.AddComponent<BattleHudControl>();
+    hud->visualsControl = &visuals;
+    hud->handControl = hand;
+    hud->boardControl = board;
+    visuals.hud = hud;
+    if (!content) {
+        engine::LogError("Battle screen: the HUD's layout is missing");
+        return hud;
+    }
+    content->StretchToParent();
+    hud->endTurnButton = Named<engine::Button>(*content, "EndTurnButton");
+    hud->settingsButton = Named<engine::Button>(*content, "SettingsButton");
+    hud->drawPileButton = Named<engine::Button>(*content, "DrawPileButton");
+    hud->discardPileButton = Named<engine::Button>(*content, "DiscardPileButton");
+    hud->enemyDrawPileButton = Named<engine::Button>(*content, "EnemyDrawPileButton");
+    hud->enemyDiscardPileButton = Named<engine::Button>(*content, "EnemyDiscardPileButton");
+    hud->drawPileText = Named<engine::RichText>(*content, "DrawPileText");
+    hud->discardPileText = Named<engine::RichText>(*content, "DiscardPileText");
+    hud->manaText = Named<engine::RichText>(*content, "ManaText");
+    hud->drawPileTextAI = Named<engine::RichText>(*content, "DrawPileTextAI");
+    hud->discardPileTextAI = Named<engine::RichText>(*content, "DiscardPileTextAI");
+    hud->manaTextAI = Named<engine::RichText>(*content, "ManaTextAI");
+    if (!visuals.endTurnButtonText) visuals.endTurnButtonText = Named<engine::RichText>(*content, "EndTurnText");
+    // The six tooltip areas announce their hovers.
+    for (engine::RichText* t : {hud->drawPileText, hud->discardPileText, hud->manaText, hud->manaTextAI})
+        if (t && t->GetNode()->Parent() && !t->GetNode()->Parent()->GetComponent<Tooltip>())
+            t->GetNode()->Parent()->AddComponent<Tooltip>();
+    for (engine::Button* b : {hud->enemyDrawPileButton, hud->enemyDiscardPileButton})
+        if (b && !b->GetNode()->GetComponent<Tooltip>()) b->GetNode()->AddComponent<Tooltip>();
+    // The two placements: as the layout has them (wide screens), and in the bands of an upright
+    // screen: own counters in a row above the hand, the opponent's below its hand.
+    auto place = [&](const char* name, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
+        Node* n = content->Find(name);
+        if (!n) return;
+        hud->wide_.push_back({n, n->AnchorMin(), n->AnchoredPosition(), n->SizeDelta()});
+        hud->upright_.push_back({n, anchor, pos, size});
+    };
+    place("ManaHolder", {0, 0}, {230, 560}, {360, 190});
+    place("DrawPileButton", {0, 0}, {630, 560}, {360, 190});
+    place("DiscardPileButton", {0, 0}, {1030, 560}, {360, 190});
+    place("ManaHolderAI", {0, 1}, {230, -560}, {360, 190});
+    place("EnemyDrawPileButton", {0, 1}, {630, -560}, {360, 190});
+    place("EnemyDiscardPileButton", {0, 1}, {1030, -560}, {360, 190});
+    place("EndTurnButton", {1, 0}, {-420, 600}, {700, 300});
+    if (hand && hud->discardPileButton) hand->discardPileButton = hud->discardPileButton->GetNode();
+    if (board && hud->enemyDiscardPileButton) board->enemyDiscardPile = hud->enemyDiscardPileButton->GetNode();
+    return hud;
+}
+
+void BattleHudControl::Start() {
+    if (!boardControl && visualsControl && visualsControl->battleMenu) boardControl = visualsControl->battleMenu->boardControl;
+    auto& broker = engine::MessageBroker::Instance();
+    if (settingsButton)
+        settingsButton->onClick.Subscribe([] { Publish(UIEventShowSettings{}); }, this);
+    if (endTurnButton) endTurnButton->onClick.Subscribe([this] { PressedEndTurn(); }, this);
+    engine::Button* piles[] = {drawPileButton, discardPileButton, enemyDrawPileButton, enemyDiscardPileButton};
+    for (int i = 0; i < 4; ++i)
+        if (piles[i]) piles[i]->onClick.Subscribe([this, i] { ShowPileList(i); }, this);
+    broker.Subscribe<UIEventRefreshUI>(this, [this](const UIEventRefreshUI&) {
+        if (!visualsControl) return;
+        if (Player* h = VisualsControl::Human()) visualsControl->drawPileCount.Set(static_cast<int>(h->GetCardsAtLocation(CardLocation::DrawPile).size()));
+        if (Player* o = VisualsControl::Opponent()) visualsControl->drawPileCountAI.Set(static_cast<int>(o->GetCardsAtLocation(CardLocation::DrawPile).size()));
+    });
+    broker.Subscribe<UIEventRefreshValidTargetHighlights>(this, [this](const UIEventRefreshValidTargetHighlights&) {
+        RunData* run = Run();
+        if (!run || !run->inRun || !run->battle) return;
+        if (run->battle->currentPlayerIndex == 0 || run->battle->currentStep == GameStep::Defending) RefreshHighlights();
+    });
+    broker.Subscribe<UIEventToolTipHovered>(this, [this](const UIEventToolTipHovered& m) { OnTooltip(m.rectTrans, true); });
+    broker.Subscribe<UIEventToolTipUnhovered>(this, [this](const UIEventToolTipUnhovered& m) { OnTooltip(m.rectTrans, false); });
+    broker.Subscribe<UIEventNextBackground>(this, [this](const UIEventNextBackground&) {
+        if (visualsControl) visualsControl->NextBackground();
+    });
+    if (visualsControl) {
+        auto counter = [this](engine::ReactiveValue<int>& value, engine::RichText* text) {
+            if (text) subs_ += value.Subscribe([text](const int& v) { text->SetText(std::to_string(v)); });
+        };
+        counter(visualsControl->drawPileCount, drawPileText);
+        counter(visualsControl->discardPileCount, discardPileText);
+        counter(visualsControl->manaCount, manaText);
+        counter(visualsControl->drawPileCountAI, drawPileTextAI);
+        counter(visualsControl->discardPileCountAI, discardPileTextAI);
+        counter(visualsControl->manaCountAI, manaTextAI);
+    }
+}
+
+void BattleHudControl::OnDestroy() {
+    engine::MessageBroker::Instance().UnsubscribeOwner(this);
+    subs_.Clear();
+}
+
+ReplayFlags BattleHudControl::Flags() const {
+    if (!visualsControl) return {};
+    return {visualsControl->processingEvents, visualsControl->processingEnemyEvents, visualsControl->lastGameEventIndex};
+}
+
+bool BattleHudControl::InRun() const {
+    RunData* run = Run();
+    return run && run->inRun;
+}
+
+bool BattleHudControl::CanPlayerInterract() const {
+    return play_rules::CanPlayerInteract(Run(), Flags(), handControl && handControl->HoldsTargetingOrigin(), ChoicePanelOpen());
+}
+
+void BattleHudControl::FitToScreen() {
+    engine::Scene* scene = engine::Scene::Current();
+    engine::Canvas* canvas = scene ? scene->MainCanvas() : nullptr;
+    if (!canvas) return;
+    const engine::Vec2 size = canvas->Size();
+    const int nowUpright = size.y > size.x ? 1 : 0;
+    if (nowUpright == uprightShown_) return;
+    uprightShown_ = nowUpright;
+    for (const Placement& p : uprightShown_ ? upright_ : wide_) {
+        p.node->SetAnchors(p.anchor, p.anchor);
+        p.node->SetSizeDelta(p.size);
+        p.node->SetAnchoredPosition(p.pos);
+    }
+}
+
+void BattleHudControl::Update(float) {
+    FitToScreen();
+    RunData* run = Run();
+    // Enter takes the button as the previous frame left it: a press in the frame in which the
+    // button becomes available is not taken.
+    if (endTurnButton && endTurnButton->interactable && GameInput::ReturnPressed()) {
+        auto room = run ? run->GetCurrentRoomBattle() : nullptr;
+        if (!room || !room->isTutorialBattle) PressedEndTurn();
+    }
+    if (endTurnButton) endTurnButton->interactable = play_rules::CanEndTurn(run, Flags(), CanPlayerInterract());
+    if (settingsButton) {
+        bool on = !Flags().processingEvents;
+        if (on && visualsControl && visualsControl->battleMenu && visualsControl->battleMenu->IsOpen() && handControl &&
+            handControl->arrowControl && handControl->arrowControl->GetNode()->ActiveSelf())
+            on = false;
+        settingsButton->interactable = on;
+    }
+    if (Mc() && Mc()->testMode && visualsControl && visualsControl->processingEvents && GameInput::SpacePressed())
+        visualsControl->speedUpEvents = true;
+}
+
+void BattleHudControl::PressedEndTurn() {
+    if (endTurnButton) endTurnButton->interactable = false;
+    MenuControl* mc = Mc();
+    RunData* run = Run();
+    if (!mc || !run || !run->battle) return;
+    mc->PlaySound("Battle", "EndTurn");
+    run->battle->NextStep();
+    run->SaveRun();
+    mc->dataControl.SaveData();
+    if (visualsControl) visualsControl->ProcessGameEvents();
+}
+
+void BattleHudControl::ShowPileList(int which) {
+    MenuControl* mc = Mc();
+    if (!mc) return;
+    mc->PlaySound("SFX", "PressButton");
+    Player* player = which < 2 ? VisualsControl::Human() : VisualsControl::Opponent();
+    static const char* kKeys[] = {"MyDrawPilePrompt", "MyDiscardPilePrompt", "EnemyDrawPilePrompt", "EnemyDiscardPilePrompt"};
+    UIEventShowCardList list;
+    list.promptToShow = Localized(kKeys[which]);
+    if (player) {
+        const bool draw = which % 2 == 0;
+        CardList cards = player->GetCardsAtLocation(draw ? CardLocation::DrawPile : CardLocation::DiscardPile);
+        if (draw) cards = play_rules::SortedByName(cards, [mc](const Card& c) { return mc->GetItemName(c.GetUniqueID()); });
+        list.cardsToShow.assign(cards.begin(), cards.end());
+    }
+    Publish(list);
+}
+
+void BattleHudControl::OnTooltip(const Node* rect, bool hovered) {
+    if (!rect) return;
+    auto parentOf = [](engine::RichText* t) -> const Node* { return t ? t->GetNode()->Parent() : nullptr; };
+    const char* key = nullptr;
+    if (rect == parentOf(drawPileText)) key = "MyDrawPilePrompt";
+    else if (rect == parentOf(discardPileText)) key = "MyDiscardPilePrompt";
+    else if (enemyDrawPileButton && rect == enemyDrawPileButton->GetNode()) key = "EnemyDrawPilePrompt";
+    else if (enemyDiscardPileButton && rect == enemyDiscardPileButton->GetNode()) key = "EnemyDiscardPilePrompt";
+    else if (rect == parentOf(manaTextAI)) key = "EnemyManaPrompt";
+    else if (rect == parentOf(manaText)) key = "MyManaPrompt";
+    if (!key) return;
+    if (hovered) {
+        UIEventShowTooltip show;
+        show.textToShow = Localized(key);
+        Publish(show);
+    } else {
+        Publish(UIEventHideTooltip{});
+    }
+}
+
+// ---- highlights ------------------------------------------------------------------------------
+
+void BattleHudControl::HighlightValidTargetForHandVCs() {
+    if (!handControl || handControl->HoldsTargetingOrigin()) return;
+    RunData* run = Run();
+    if (!run || !run->battle) return;
+    const bool allowed = play_rules::OpponentEventsAllowHighlight(*run->battle, Flags());
+    for (VisibleCard* vc : handControl->visibleCardsInHand) {
+        vc->StopHighlight();
+        CardPtr card = vc->GetCard();
+        if (!card || !play_rules::HandCardPlayable(*card) || !allowed) continue;
+        vc->ShowHighlighted(kHighlightColor);
+    }
+}
+
+void BattleHudControl::HighlightValidTargetForBoardVCs() {
+    if (!boardControl || (handControl && handControl->HoldsTargetingOrigin())) return;
+    RunData* run = Run();
+    if (!run || !run->battle) return;
+    const bool allowed = play_rules::OpponentEventsAllowHighlight(*run->battle, Flags());
+    for (const auto& ref : boardControl->visibleCards) {
+        VisibleCard* vc = ref.Get();
+        CardPtr card = vc ? vc->GetCard() : nullptr;
+        if (!card || !card->player || card->player->playerIndex != 0) continue;
+        vc->StopHighlight();
+        if (allowed && play_rules::BoardCardUsable(*card)) vc->ShowHighlighted(kHighlightColor);
+    }
+}
+
+void BattleHudControl::RefreshHighlights() {
+    HighlightValidTargetForHandVCs();
+    HighlightValidTargetForBoardVCs();
+}
+
+void BattleHudControl::AfterProcessingEvents() {
+    if (InRun()) RefreshHighlights();
+}
+
+void BattleHudControl::RenderBattleInfo(int round) {
+    if (!visualsControl || !visualsControl->battleInfo) return;
+    MenuControl* mc = Mc();
+    RunData* run = Run();
+    if (!mc || !mc->testMode || !showInfoText || !run || !run->IsInBattle()) {
+        visualsControl->battleInfo->SetText("");
+        return;
+    }
+    std::string room = run->currentRoom ? mc->GetItemName(run->currentRoom->GetUniqueID()) : std::string();
+    visualsControl->battleInfo->SetText(room + "\n" + Localized("Round") + ": " + std::to_string(round) + "\n" +
+                                        Localized("Build#") + ": v" + mc->GetVersionString());
+}
+
+}  // namespace fb

@@ -1,0 +1,313 @@
+// The human's card play and the end-turn control on the real battle screen, driven only by
+// pointer and keys at the screen points of the widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle_screen/arrow_control.h"
+#include "battle_screen/battle_hud.h"
+#include "battle_screen/board_control.h"
+#include "battle_screen/hand_control.h"
+#include "engine/core/broker.h"
+#include "engine/sdl/scene.h"
+#include "game/battle.h"
+#include "game/game_events.h"
+#include "game/interfaces.h"
+#include "game/room_battle.h"
+#include "game/unit.h"
+#include "shell/ui_events.h"
+#include "shell/widgets/visible_card.h"
+#include "support/battle_harness.h"
+#include "support/rules_battle.h"
+
+namespace fb {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A plain creature, and one whose warcry needs an enemy creature as its target.
+class PlayCreature : public Unit {
+    FB_CLASS(PlayCreature)
+public:
+    PlayCreature() {
+        initialPower = 1;
+        initialHP = 3;
+        initialCost = 2;
+    }
+};
+
+class PlayWarcryCreature : public Unit, public IWarcry {
+    FB_CLASS(PlayWarcryCreature)
+public:
+    int warcries = 0;
+    PlayWarcryCreature() {
+        initialPower = 1;
+        initialHP = 1;
+        initialCost = 1;
+    }
+    bool RequiresWarcryTarget() override { return true; }
+    TargetList GetValidWarcryTargets(bool) override {
+        TargetList out;
+        for (const auto& u : GetBattle()->GetAllBoardUnits())
+            if (u->player != player) {
+                auto t = std::make_shared<Target>();
+                t->defenderSaveID = u->saveID;
+                t->cardLocation = CardLocation::Board;
+                t->laneIndex = u->laneIndex;
+                t->slotIndex = u->slotIndex;
+                t->playerIndex = u->player->playerIndex;
+                out.push_back(t);
+            }
+        return out;
+    }
+    void PerformWarcry(const TargetPtr&) override { ++warcries; }
+};
+
+struct HandScreen {
+    // The battle is set up through the rules before the screen exists, then loaded onto it.
+    screentest::RulesBattle b = screentest::MakeRulesBattle();
+    BattleHarness h{false, 1280, 720};
+    std::vector<std::string> prompts;
+
+    void Load() {
+        h.mc().runData = b.run;
+        engine::MessageBroker::Instance().Publish(UIEventLoadBattle{});
+        h.Run(1.0);
+    }
+    HandControl& hand() { return *static_cast<HandControl*>(h.visuals().handControl); }
+    BattleHudControl& hud() { return *static_cast<BattleHudControl*>(h.visuals().hud); }
+    engine::Scene& scene() { return h.shell.app->GetScene(); }
+
+    // A point on the visible part of a widget (a hand card shows only its upper part).
+    Vec2 PointOn(engine::Node* n) {
+        Vec3 c[4];
+        n->WorldCorners(c);
+        const Vec3 top{(c[1].x + c[2].x) / 2, (c[1].y + c[2].y) / 2, 0};
+        const Vec3 mid = n->WorldPosition();
+        Vec2 p = scene().WorldToScreen({top.x + (mid.x - top.x) * 0.2f, top.y + (mid.y - top.y) * 0.2f, 0});
+        return p;
+    }
+    Vec2 PointOn(VisibleCard* vc) { return PointOn(vc->GetNode()); }
+
+    // Press at `from`, move to `to` over several frames and release there.
+    void Drag(Vec2 from, Vec2 to, bool touch = false, bool cancel = false) {
+        if (touch) {
+            h.script.TouchDown(1, from);
+        } else {
+            h.script.MouseMove(from);
+            h.Frame();
+            h.script.MouseDown(from);
+        }
+        h.Frame();
+        for (int i = 1; i <= 12; ++i) {
+            const Vec2 p = from + (to - from) * (static_cast<float>(i) / 12);
+            if (touch) h.script.TouchMove(1, p); else h.script.MouseMove(p);
+            h.Frame();
+        }
+        if (cancel) h.script.TouchCancel(1);
+        else if (touch) h.script.TouchUp(1, to);
+        else h.script.MouseUp(to);
+        h.Frame();
+    }
+    void Click(Vec2 p) {
+        h.script.MouseMove(p);
+        h.Frame();
+        h.script.Click(p);
+        h.Frame();
+    }
+
+    BoardPosition* SlotOf(int player, CardLocation where, int lane, int slot) {
+        for (BoardPosition* p : h.menu().boardControl->boardPositions)
+            if (p->playerIndex == player && p->cardLocation == where && p->laneIndex == lane && (where != CardLocation::Board || p->slotIndex == slot))
+                return p;
+        return nullptr;
+    }
+    std::shared_ptr<Unit> InHand(std::shared_ptr<Unit> u) {
+        b.human().AddCard(u, true);
+        u->cardLocation = CardLocation::Hand;
+        return u;
+    }
+    std::string PromptShown() { return h.visuals().promptText ? h.visuals().promptText->Text() : ""; }
+    bool SaveFileWritten() { return std::filesystem::exists(std::filesystem::path(h.shell.dir.path) / "SaveData.txt"); }
+};
+
+struct HandPlay : ::testing::Test, HandScreen {};
+
+TEST_F(HandPlay, TheReleaseOfAHandCreature) {
+    struct Case {
+        const char* name;
+        int mana;
+        int lane, slot;
+        bool validSlot;
+        bool touch;
+        bool cancel;
+        bool played;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"affordable on a valid slot by mouse", 5, 0, 0, true, false, false, true, ""},
+        {"affordable on a valid slot by touch", 5, 1, 0, true, true, false, true, ""},
+        {"unaffordable on a valid slot", 0, 2, 0, true, false, false, false, "NotEnoughManaPrompt"},
+        {"affordable on the opponent's slot", 5, 2, 0, false, false, false, false, ""},
+        {"a cancelled touch over a valid slot", 5, 2, 0, true, true, true, false, ""},
+    };
+    std::vector<std::shared_ptr<Unit>> cards;
+    for (size_t i = 0; i < std::size(cases); ++i) cards.push_back(InHand(std::make_shared<PlayCreature>()));
+    Load();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto& card = cards[i];
+        b.human().currentMana = c.mana;
+        VisibleCard* vc = hand().GetVisibleCard(card.get(), true);
+        ASSERT_TRUE(vc);
+        BoardPosition* slot = SlotOf(c.validSlot ? 0 : 1, CardLocation::Board, c.lane, c.slot);
+        ASSERT_TRUE(slot);
+        const size_t events = b.battle().gameEvents.size();
+        std::filesystem::remove(std::filesystem::path(h.shell.dir.path) / "SaveData.txt");
+        h.visuals().ShowPromptIndicator("");
+        Drag(PointOn(vc), scene().WorldToScreen(slot->GetNode()->WorldPosition()), c.touch, c.cancel);
+        if (c.played) {
+            EXPECT_EQ(card->cardLocation, CardLocation::Board);
+            EXPECT_EQ(card->laneIndex, c.lane);
+            EXPECT_GT(b.battle().gameEvents.size(), events);
+            EXPECT_TRUE(SaveFileWritten());
+            EXPECT_GT(h.visuals().lastGameEventIndex, static_cast<int>(events) - 1) << "the replay started at once";
+        } else {
+            EXPECT_EQ(card->cardLocation, CardLocation::Hand);
+            EXPECT_EQ(b.battle().gameEvents.size(), events);
+            EXPECT_FALSE(SaveFileWritten());
+            EXPECT_EQ(vc->GetNode()->Parent(), hand().handPanel) << "the card went back to the fan";
+        }
+        EXPECT_EQ(PromptShown(), *c.prompt ? h.mc().GetLocalizedString(c.prompt) : std::string());
+        EXPECT_FALSE(hand().HoldsTargetingOrigin());
+        h.Run(1.5);  // the replay of the play
+    }
+}
+
+TEST_F(HandPlay, ABoardMoveNeverChecksMana) {
+    auto unit = std::make_shared<PlayCreature>();
+    b.human().AddCard(unit, true);
+    b.human().SummonUnit(unit, 0, 0);
+    Load();
+    b.human().currentMana = 0;
+    VisibleCard* vc = hand().GetVisibleCard(unit.get(), false);
+    ASSERT_TRUE(vc);
+    Drag(scene().WorldToScreen(vc->GetNode()->WorldPosition()),
+         scene().WorldToScreen(SlotOf(0, CardLocation::Board, 2, 1)->GetNode()->WorldPosition()));
+    EXPECT_EQ(unit->laneIndex, 2);
+    EXPECT_EQ(unit->slotIndex, 1);
+}
+
+TEST_F(HandPlay, WarcryTargetingKeepsTheArrowUntilAValidTarget) {
+    auto enemy = std::make_shared<PlayCreature>();
+    b.computer().AddCard(enemy, true);
+    b.computer().SummonUnit(enemy, 2, 0);
+    auto warcry = std::static_pointer_cast<PlayWarcryCreature>(InHand(std::make_shared<PlayWarcryCreature>()));
+    auto other = std::static_pointer_cast<PlayWarcryCreature>(InHand(std::make_shared<PlayWarcryCreature>()));
+    Load();
+    b.human().currentMana = 5;
+    Drag(PointOn(hand().GetVisibleCard(warcry.get(), true)),
+         scene().WorldToScreen(SlotOf(0, CardLocation::Board, 0, 0)->GetNode()->WorldPosition()));
+    ASSERT_EQ(b.battle().currentStep, GameStep::WarcryTrigger);
+    h.Run(1.0);
+    ASSERT_TRUE(hand().HoldsTargetingOrigin()) << "the replay made the summoned creature the arrow's origin";
+    h.script.MouseMove(scene().WorldToScreen({0, 0.1f, 0}));
+    h.Frame();
+    EXPECT_TRUE(hand().arrowControl->GetNode()->ActiveSelf());
+
+    // A click on empty board: "InvalidTarget", the arrow stays.
+    Click(scene().WorldToScreen({0, 0.1f, 0}));
+    EXPECT_EQ(PromptShown(), h.mc().GetLocalizedString("InvalidTarget"));
+    EXPECT_TRUE(hand().HoldsTargetingOrigin());
+    EXPECT_EQ(b.battle().currentStep, GameStep::WarcryTrigger);
+    // Another warcry creature of the hand cannot be picked up in this step.
+    EXPECT_FALSE(h.visuals().CanPlayerInterract());
+
+    VisibleCard* target = hand().GetVisibleCard(enemy.get(), false);
+    ASSERT_TRUE(target);
+    Click(scene().WorldToScreen(target->GetNode()->WorldPosition()));
+    EXPECT_EQ(warcry->warcries, 1);
+    EXPECT_EQ(other->warcries, 0);
+    EXPECT_EQ(b.battle().currentStep, GameStep::Main);
+    h.Run(1.0);
+    EXPECT_FALSE(hand().HoldsTargetingOrigin());
+}
+
+TEST_F(HandPlay, TheEndTurnButtonAndEnter) {
+    Load();
+    engine::Button* button = hud().endTurnButton;
+    ASSERT_TRUE(button);
+    h.Frame();
+    ASSERT_TRUE(button->interactable);
+
+    // Enter in the very frame the button becomes available is not taken; in the next it is.
+    const size_t events = b.battle().gameEvents.size();
+    button->interactable = false;
+    h.script.KeyDown(engine::Key::Return);
+    h.Frame();
+    EXPECT_EQ(b.battle().gameEvents.size(), events);
+    EXPECT_TRUE(button->interactable);
+    auto room = b.run->GetCurrentRoomBattle();
+    room->isTutorialBattle = true;
+    h.script.KeyDown(engine::Key::Return);
+    h.Frame();
+    EXPECT_EQ(b.battle().gameEvents.size(), events) << "Enter does nothing in a tutorial battle";
+    room->isTutorialBattle = false;
+    const int round = b.battle().roundNumber;
+    h.script.KeyDown(engine::Key::Return);
+    h.Frame();
+    EXPECT_GT(b.battle().roundNumber, round) << "the first round's main phase ended the turn; the computer's turn ran";
+    EXPECT_FALSE(button->interactable) << "a replay runs";
+    EXPECT_TRUE(SaveFileWritten());
+
+    // A pointer press on the button ends the main phase once the replay has stopped.
+    for (int i = 0; i < 3600 && (h.visuals().processingEvents || b.battle().currentPlayerIndex != 0); ++i) h.Frame();
+    h.Frame();  // the HUD sees the finished replay in the next frame
+    ASSERT_EQ(b.battle().currentPlayerIndex, 0);
+    ASSERT_EQ(b.battle().currentStep, GameStep::Main);
+    ASSERT_TRUE(button->interactable);
+    const size_t before = b.battle().gameEvents.size();
+    Click(scene().WorldToScreen(button->GetNode()->WorldPosition()));
+    EXPECT_GT(b.battle().gameEvents.size(), before);
+}
+
+TEST_F(HandPlay, PileListsAndHighlights) {
+    Load();
+    std::vector<UIEventShowCardList> lists;
+    engine::MessageBroker::Instance().Subscribe<UIEventShowCardList>(this, [&](const UIEventShowCardList& m) { lists.push_back(m); });
+    Click(scene().WorldToScreen(hud().drawPileButton->GetNode()->WorldPosition()));
+    for (BasicMenu* m : h.mc().menues)
+        if (m->ScreenName() == "DiscoverMenu") m->HideMenu(true);
+    Click(scene().WorldToScreen(hud().discardPileButton->GetNode()->WorldPosition()));
+    engine::MessageBroker::Instance().UnsubscribeOwner(this);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].promptToShow, h.mc().GetLocalizedString("MyDrawPilePrompt"));
+    const CardList draw = b.human().GetCardsAtLocation(CardLocation::DrawPile);
+    ASSERT_EQ(lists[0].cardsToShow.size(), draw.size());
+    for (size_t i = 1; i < lists[0].cardsToShow.size(); ++i)
+        EXPECT_LE(h.mc().GetItemName(lists[0].cardsToShow[i - 1]->GetUniqueID()), h.mc().GetItemName(lists[0].cardsToShow[i]->GetUniqueID()));
+    EXPECT_EQ(lists[1].cardsToShow.size(), b.human().GetCardsAtLocation(CardLocation::DiscardPile).size());
+
+    // Idle highlights: cyan on what can be played now, nothing on what cannot be paid.
+    b.human().currentMana = 10;
+    engine::MessageBroker::Instance().Publish(UIEventRefreshValidTargetHighlights{});
+    int lit = 0;
+    for (VisibleCard* vc : hand().visibleCardsInHand)
+        if (vc->highlightImage && vc->highlightImage->GetNode()->ActiveSelf()) ++lit;
+    EXPECT_GT(lit, 0);
+    b.human().currentMana = 0;
+    engine::MessageBroker::Instance().Publish(UIEventRefreshValidTargetHighlights{});
+    for (VisibleCard* vc : hand().visibleCardsInHand) {
+        CardPtr c = vc->GetCard();
+        if (c && c->GetCost() > 0 && vc->highlightImage) {
+            EXPECT_FALSE(vc->highlightImage->GetNode()->ActiveSelf()) << c->GetUniqueID();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fb
