@@ -18,8 +18,16 @@ struct ScreenPointer {
     ScreenPointer(const ScreenPointer&) = delete;
     ScreenPointer& operator=(const ScreenPointer&) = delete;
 
-    // The screen point of a node's pivot (a widget's centre).
-    engine::Vec2 PointOf(const engine::Node* n) const { return app->GetScene().WorldToScreen(n->WorldPosition()); }
+    // The screen point of the centre of a node's rectangle (its pivot when it has none).
+    engine::Vec2 PointOf(const engine::Node* n) const {
+        engine::Vec3 at = n->WorldPosition();
+        if (n->HasRect()) {
+            engine::Vec3 c[4];
+            n->WorldCorners(c);
+            at = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0};
+        }
+        return app->GetScene().WorldToScreen(at);
+    }
     // Whether a press at the node's point reaches the node or a node below it (nothing in front).
     bool Reaches(const engine::Node* n) {
         engine::Node* hit = app->Pointers().Raycast(app->GetScene(), PointOf(n));
