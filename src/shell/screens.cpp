@@ -2,7 +2,10 @@
 
 #include "shell/achievements.h"
 #include "shell/adventure_menu.h"
+#include "shell/all_cards_menu.h"
+#include "shell/collection_menu.h"
 #include "shell/dialogue_menu.h"
+#include "shell/draft_menu.h"
 #include "shell/end_game.h"
 #include "shell/main_menu.h"
 #include "shell/widgets/discover_menu.h"
@@ -21,6 +24,9 @@ std::vector<ScreenTemplate> DefaultScreenTemplates() {
         {"DefeatMenu", [](engine::Node& n) { return DefeatMenu::Build(n); }},
         {"SettingsMenu", [](engine::Node& n) { return SettingsMenu::Build(n); }},
         {"AchievementsMenu", [](engine::Node& n) { return AchievementsMenu::Build(n); }},
+        {"CollectionMenu", [](engine::Node& n) { return CollectionMenu::Build(n); }},
+        {"AllCardsMenu", [](engine::Node& n) { return AllCardsMenu::Build(n); }},
+        {"DraftMenu", [](engine::Node& n) { return DraftMenu::Build(n); }},
     };
 }
 

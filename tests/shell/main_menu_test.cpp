@@ -180,14 +180,6 @@ TEST_F(TitleFixture, DraftSettingsAndQuit) {
     EXPECT_FALSE(FileExists(mc().dataControl.SavePath())) << "nothing is saved on quitting";
 }
 
-TEST_F(TitleFixture, ButtonsOfMissingScreensChangeNothingVisible) {
-    engine::MessageBroker::Instance().UnsubscribeOwner(this);
-    engine::LogCapture log;
-    title->draftButton->Click();
-    EXPECT_TRUE(title->IsOpen());
-    EXPECT_TRUE(log.Contains("No screen answers UIEventShowDraftMenu"));
-}
-
 TEST_F(TitleFixture, HoverAnywherePlaysTheHoverSound) {
     title->HideMenu(true);
     engine::MessageBroker::Instance().Publish(UIEventToolTipHovered{});

@@ -77,4 +77,60 @@ std::string Sanitize(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// Ranges where upper and lower case alternate: the even (or odd) one is the capital.
+bool Alternating(char32_t cp, char32_t first, char32_t last) { return cp >= first && cp <= last && ((cp - first) % 2 == 0); }
+
+}  // namespace
+
+char32_t ToLower(char32_t cp) {
+    if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+    // Latin-1 and Latin Extended-A.
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32;
+    if (cp == 0x130) return 'i';
+    if (cp == 0x178) return 0xFF;
+    if (Alternating(cp, 0x100, 0x12E) || Alternating(cp, 0x132, 0x136) || Alternating(cp, 0x139, 0x147) ||
+        Alternating(cp, 0x14A, 0x176) || Alternating(cp, 0x179, 0x17D))
+        return cp + 1;
+    // Latin Extended-B: the Vietnamese horned letters, the pinyin tone letters, the comma-below letters.
+    if (cp == 0x1A0 || cp == 0x1AF || Alternating(cp, 0x1CD, 0x1DB) || Alternating(cp, 0x218, 0x21A)) return cp + 1;
+    // Greek.
+    if (cp == 0x386) return 0x3AC;
+    if (cp >= 0x388 && cp <= 0x38A) return cp + 37;
+    if (cp == 0x38C) return 0x3CC;
+    if (cp == 0x38E || cp == 0x38F) return cp + 63;
+    if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 32;
+    // Cyrillic.
+    if (cp >= 0x400 && cp <= 0x40F) return cp + 80;
+    if (cp >= 0x410 && cp <= 0x42F) return cp + 32;
+    if (cp == 0x4C0) return 0x4CF;
+    if (Alternating(cp, 0x460, 0x480) || Alternating(cp, 0x48A, 0x4BE) || Alternating(cp, 0x4C1, 0x4CD) ||
+        Alternating(cp, 0x4D0, 0x52E))
+        return cp + 1;
+    // Armenian.
+    if (cp >= 0x531 && cp <= 0x556) return cp + 48;
+    // Latin Extended Additional (Vietnamese), with the capital sharp s.
+    if (cp == 0x1E9E) return 0xDF;
+    if (Alternating(cp, 0x1E00, 0x1E94) || Alternating(cp, 0x1EA0, 0x1EFE)) return cp + 1;
+    // Full-width Latin.
+    if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 32;
+    return cp;
+}
+
+std::string ToLower(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {  // the common case stays a byte copy
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            ++i;
+            continue;
+        }
+        Append(out, ToLower(Next(s, i)));
+    }
+    return out;
+}
+
 }  // namespace fb::engine::utf8

@@ -16,5 +16,11 @@ size_t NextBoundary(std::string_view s, size_t i);
 size_t CodePointCount(std::string_view s);
 // Replaces invalid sequences with U+FFFD.
 std::string Sanitize(std::string_view s);
+// The simple lower-case mapping of one character, for the scripts of the interface languages
+// (Latin with its extensions, Greek, Cyrillic, Armenian, full-width Latin); other characters,
+// and scripts without case, map to themselves.
+char32_t ToLower(char32_t cp);
+// The whole text lower-cased character by character (invalid bytes become U+FFFD).
+std::string ToLower(std::string_view s);
 
 }  // namespace fb::engine::utf8

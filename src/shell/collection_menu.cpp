@@ -1,0 +1,551 @@
+#include "shell/collection_menu.h"
+
+#include <algorithm>
+
+#include "cards/default_decks.h"
+#include "engine/core/broker.h"
+#include "engine/core/log.h"
+#include "engine/sdl/layout.h"
+#include "game/room.h"
+#include "game/room_battle.h"
+#include "game/run_data.h"
+#include "shell/menu_control.h"
+#include "shell/screen_layout.h"
+#include "shell/ui_events.h"
+#include "shell/ui_helpers.h"
+
+namespace fb {
+
+using engine::Node;
+
+namespace {
+
+MenuControl& Mc() { return *MenuControl::Instance; }
+
+template <class M>
+void Publish(const M& m) {
+    engine::MessageBroker::Instance().Publish(m);
+}
+
+template <class T>
+T* Part(Node& root, const char* name) {
+    Node* n = root.Find(name);
+    T* t = n ? n->GetComponent<T>() : nullptr;
+    if (!t) engine::LogWarning(std::string("Collection screen: the layout has no ") + name);
+    return t;
+}
+
+void SetShown(Node* n, bool shown) {
+    if (n && n->ActiveSelf() != shown) n->SetActive(shown);
+}
+
+const engine::Color kRunDeckHighlight{0, 1, 1, 1};
+
+}  // namespace
+
+BasicMenu* CollectionMenu::Build(Node& screenNode) {
+    MenuControl* mc = MenuControl::Instance;
+    Node* content = ScreenLayout::Load("CollectionMenu", &screenNode, [mc](const std::string& term) {
+        return mc ? mc->GetLocalizedString(term) : term;
+    });
+    if (content) content->StretchToParent();
+    return screenNode.AddComponent<CollectionMenu>();
+}
+
+void CollectionMenu::Awake() {
+    Node& root = *GetNode();
+    collectionTabButtons.clear();
+    for (const char* name : {"DecksTab", "CreaturesTab", "SpellsTab"}) collectionTabButtons.push_back(Part<engine::Button>(root, name));
+    searchBar = Part<engine::InputField>(root, "SearchBar");
+    collectionGrid = root.Find("CollectionGrid");
+    detailPanel = root.Find("DetailPanel");
+    helpButton = Part<engine::Button>(root, "HelpButton");
+    saveDeckButton = Part<engine::Button>(root, "SaveDeckButton");
+    backButton = Part<engine::Button>(root, "BackButton");
+    testTrialsBattleButton = Part<engine::Button>(root, "TestTrialsBattleButton");
+    deckBuilderPanel = root.Find("DeckBuilderPanel");
+    deckNameInput = Part<engine::InputField>(root, "DeckNameInput");
+    deck.Bind(root);
+    if (Node* holder = root.Find("DetailCardHolder")) {
+        detailVisibleCard = VisibleCard::Create(holder);
+        if (detailVisibleCard) detailVisibleCard->GetNode()->SetLocalScale(holder->RectSize().y / VisibleCard::Height);
+    }
+    if (Node* holder = root.Find("DetailDeckHolder")) {
+        detailVisibleDeck = VisibleDeck::Create(holder);
+        if (detailVisibleDeck) detailVisibleDeck->GetNode()->SetLocalScale(holder->RectSize().x / VisibleDeck::Width);
+    }
+    if (!collectionGrid) engine::LogWarning("Collection screen: the layout has no CollectionGrid");
+}
+
+void CollectionMenu::OnFirstActive() {
+    auto& broker = engine::MessageBroker::Instance();
+    broker.Subscribe<VisibleCardInteraction>(this, [this](const VisibleCardInteraction& m) { OnInteraction(m); });
+    broker.Subscribe<UIEventShowCollection>(this, [this](const UIEventShowCollection& m) { ShowCollection(m.inRun, m.action); });
+    broker.Subscribe<UIEventToolTipHovered>(this, [this](const UIEventToolTipHovered& m) {
+        if (!IsOpen()) return;
+        for (size_t i = 0; i < collectionTabButtons.size(); ++i)
+            if (collectionTabButtons[i] && collectionTabButtons[i]->GetNode() == m.rectTrans) {
+                UIEventShowTooltip t;
+                t.textToShow = Mc().GetLocalizedString(std::string(CollectionTabName(static_cast<CollectionTab>(i))) + "Tooltip");
+                Publish(t);
+            }
+    });
+    broker.Subscribe<UIEventToolTipUnhovered>(this, [this](const UIEventToolTipUnhovered&) {
+        if (IsOpen()) Publish(UIEventHideTooltip{});
+    });
+    for (size_t i = 0; i < collectionTabButtons.size(); ++i)
+        if (engine::Button* b = collectionTabButtons[i]) {
+            if (!b->GetNode()->GetComponent<Tooltip>()) b->GetNode()->AddComponent<Tooltip>();
+            b->onClick.Subscribe([this, i] { TabPressed(static_cast<int>(i)); }, this);
+        }
+    if (searchBar)
+        searchBar->onValueChanged.Subscribe(
+            [this](const std::string& text) {
+                if (collectionTab != CollectionTab::Decks) RenderCollectionItems(collectionTab, text);
+            },
+            this);
+    if (helpButton) helpButton->onClick.Subscribe([this] { HelpPressed(); }, this);
+    if (saveDeckButton)
+        saveDeckButton->onClick.Subscribe(
+            [this] {
+                Mc().PlaySound("SFX", "PressButton");
+                SaveDeckPressed();
+            },
+            this);
+    if (backButton)
+        backButton->onClick.Subscribe(
+            [this] {
+                Mc().PlaySound("SFX", "PressButton");
+                BackPressed();
+            },
+            this);
+    if (testTrialsBattleButton) testTrialsBattleButton->onClick.Subscribe([this] { TestBattlePressed(); }, this);
+    WatchTab();
+}
+
+void CollectionMenu::Update(float) { WatchTab(); }
+
+void CollectionMenu::WatchTab() {
+    if (tabSeen_ && collectionTab == lastSeenTab_) return;
+    tabSeen_ = true;
+    lastSeenTab_ = collectionTab;
+    if (searchBar) searchBar->SetText("");
+    for (size_t i = 0; i < collectionTabButtons.size(); ++i) {
+        engine::Button* b = collectionTabButtons[i];
+        if (!b) continue;
+        auto tab = static_cast<CollectionTab>(i);
+        if (b->GetNode()->ChildCount() > 0) SetShown(b->GetNode()->Child(0), tab == collectionTab);
+        b->interactable = tab != collectionTab && !(editingDeck && tab == CollectionTab::Decks);
+    }
+}
+
+// ---- opening and the pool -----------------------------------------------------------------
+
+void CollectionMenu::ShowCollection(bool openedInRun, std::function<void()> onExit) {
+    inRun = openedInRun;
+    ShowMenu(false);
+    actionOnExit = std::move(onExit);
+    collectionTab = CollectionTab::Creatures;
+    LoadCollectionCards();
+    MenuControl& mc = Mc();
+    if (!inRun && mc.decks.empty()) {
+        engine::LogInfo("Adding default decks");
+        for (auto& d : MainRun::GetDefaultDecks())
+            if (d && d->deckType == DeckType::PvE) {
+                d->deckType = DeckType::Normal;
+                mc.decks.push_back(d);
+                break;
+            }
+    }
+    RenderCollectionItems(CollectionTab::Creatures, "");
+    editingDeck.reset();
+    if (testTrialsBattleButton) {
+        SetShown(testTrialsBattleButton->GetNode(), false);
+        testTrialsBattleButton->interactable = true;
+    }
+    RenderDeck();
+    DecksPressed();
+    mc.LogEvent("ShowCollectionMenu");
+}
+
+void CollectionMenu::LoadCollectionCards() {
+    collectionCards.clear();
+    MenuControl& mc = Mc();
+    CardList once = (inRun && !mc.testMode && mc.runData) ? mc.runData->GetCollectionCards() : CardList::GetAllCards();
+    collectionCards.reserve(once.size() * 3);
+    for (int copy = 0; copy < 3; ++copy)
+        for (const CardPtr& c : once) {
+            if (!c) continue;
+            // Fresh objects for every copy: a move takes one object out of the pool.
+            CardPtr fresh = copy == 0 ? c : Card::GetCardByUniqueID(c->GetUniqueID());
+            if (fresh) collectionCards.push_back(fresh);
+        }
+}
+
+std::vector<std::shared_ptr<Deck>> CollectionMenu::ListedDecks() const {
+    std::vector<std::shared_ptr<Deck>> out;
+    DeckType wanted = inRun ? DeckType::PvE : DeckType::Normal;
+    for (auto& d : Mc().GetDecks())
+        if (d && d->deckType == wanted) out.push_back(d);
+    return out;
+}
+
+Node* CollectionMenu::NewHolder() {
+    Node* holder = collectionGrid->AddRectChild("Holder");
+    holder->SetLocalScale(1.0f);
+    holder->SetLocalPosition({0, 0, 0});
+    return holder;
+}
+
+void CollectionMenu::SetGridCell(float scale, float width, float height) {
+    if (!collectionGrid) return;
+    if (auto* grid = collectionGrid->GetComponent<engine::GridLayoutGroup>()) grid->cellSize = {width * scale, height * scale};
+}
+
+void CollectionMenu::ClearGrid() {
+    for (VisibleCard* vc : collectionVCs)
+        if (vc && vc->GetNode() && vc->GetNode()->Parent()) Node::Destroy(vc->GetNode()->Parent());
+    collectionVCs.clear();
+}
+
+bool CollectionMenu::IsGridWidget(const VisibleCard* vc) const {
+    return vc && std::find(collectionVCs.begin(), collectionVCs.end(), vc) != collectionVCs.end();
+}
+
+std::vector<VisibleCard*> CollectionMenu::ActiveGridWidgets() const {
+    std::vector<VisibleCard*> out;
+    for (VisibleCard* vc : collectionVCs)
+        if (vc && vc->GetNode()->ActiveInHierarchy()) out.push_back(vc);
+    return out;
+}
+
+void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string& filterText) {
+    collectionTab = tab;
+    if (!collectionGrid) return;
+    bool showsDecks = std::any_of(collectionVCs.begin(), collectionVCs.end(), [](VisibleCard* vc) { return dynamic_cast<VisibleDeck*>(vc) != nullptr; });
+    if (showsDecks) ClearGrid();
+    SetGridCell(CardScale, VisibleCard::Width, VisibleCard::Height);
+
+    MenuControl& mc = Mc();
+    deck_building::PoolNames names;
+    names.itemName = [&mc](const std::string& id) { return mc.GetItemName(id); };
+    names.factionName = [&mc](Faction f) { return mc.GetLocalizedString(std::string(ToString(f)) + "FactionType"); };
+    CardList cards = deck_building::FilterPool(collectionCards, tab, filterText, names);
+
+    // The copies of each id, counted once for the whole render.
+    std::unordered_map<std::string, int> counts;
+    for (const CardPtr& c : collectionCards)
+        if (c) ++counts[c->GetUniqueID()];
+
+    size_t n = std::max(collectionVCs.size(), cards.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i < collectionVCs.size() && i < cards.size()) {
+            VisibleCard* vc = collectionVCs[i];
+            SetShown(vc->GetNode()->Parent(), true);
+            vc->RenderCard(cards[i].get());
+            vc->UpdateCount(counts[cards[i]->GetUniqueID()]);
+        } else if (i < cards.size()) {
+            VisibleCard* vc = VisibleCard::Create(NewHolder());
+            if (!vc) break;
+            vc->RenderCard(cards[i].get());
+            vc->GetNode()->SetLocalScale(CardScale);
+            collectionVCs.push_back(vc);
+            vc->UpdateCount(counts[cards[i]->GetUniqueID()]);
+        } else {
+            SetShown(collectionVCs[i]->GetNode()->Parent(), false);
+        }
+    }
+    if (!editingDeck) {
+        auto shown = ActiveGridWidgets();
+        if (!shown.empty())
+            if (auto card = shown.front()->GetCard()) RenderDetailedCard(card.get());
+    }
+}
+
+void CollectionMenu::DecksPressed() {
+    collectionTab = CollectionTab::Decks;
+    ClearGrid();
+    if (!collectionGrid) return;
+    SetGridCell(DeckScale, VisibleDeck::Width, VisibleDeck::Height);
+    auto listed = ListedDecks();
+    for (auto& d : listed) {
+        VisibleDeck* vd = VisibleDeck::Create(NewHolder());
+        if (!vd) break;
+        vd->RenderDeck(d, true);
+        vd->GetNode()->SetLocalScale(DeckScale);
+        collectionVCs.push_back(vd);
+    }
+    if (VisibleDeck* create = VisibleDeck::CreateNewDeckWidget(NewHolder())) {
+        create->GetNode()->SetLocalScale(DeckScale);
+        collectionVCs.push_back(create);
+    }
+    editingDeck.reset();
+    RenderDeck();
+    if (!listed.empty()) RenderDetailedDeck(listed.front());
+    if (inRun) HighlightRunDeck();
+    if (testTrialsBattleButton) SetShown(testTrialsBattleButton->GetNode(), Mc().testMode && !inRun);
+}
+
+void CollectionMenu::HighlightRunDeck() {
+    auto run = Mc().runData;
+    for (VisibleCard* vc : collectionVCs) {
+        auto* vd = dynamic_cast<VisibleDeck*>(vc);
+        if (!vd || !vd->deck || vd->deck->deckType != DeckType::PvE) continue;
+        if (run && vd->deck->saveID == run->currentDeckSaveID) {
+            RenderDetailedDeck(vd->deck);
+            vd->ShowHighlighted(kRunDeckHighlight);
+        } else {
+            vd->StopHighlight();
+        }
+    }
+}
+
+void CollectionMenu::RenderDetailedCard(Card* card) {
+    if (editingDeck) return;
+    SetShown(detailPanel, true);
+    if (detailVisibleCard) {
+        SetShown(detailVisibleCard->GetNode(), true);
+        detailVisibleCard->RenderCard(card);
+    }
+    if (detailVisibleDeck) SetShown(detailVisibleDeck->GetNode(), false);
+}
+
+void CollectionMenu::RenderDetailedDeck(const std::shared_ptr<Deck>& d) {
+    SetShown(detailPanel, true);
+    if (detailVisibleDeck) {
+        SetShown(detailVisibleDeck->GetNode(), true);
+        detailVisibleDeck->RenderDeck(d, false);
+    }
+    if (detailVisibleCard) SetShown(detailVisibleCard->GetNode(), false);
+}
+
+// ---- pointer messages -------------------------------------------------------------------------
+
+void CollectionMenu::OnInteraction(const VisibleCardInteraction& m) {
+    if (!IsOpen() || !m.vc) return;
+    VisibleCard* vc = m.vc;
+    bool grid = IsGridWidget(vc);
+    if (!grid && !deck.Owns(vc) && vc != detailVisibleCard) return;
+    auto* vd = dynamic_cast<VisibleDeck*>(vc);
+    switch (m.interactionType) {
+        case UIInteractionType::PointerEnter:
+            if (editingDeck || !grid) {
+                if (!vd) {
+                    UIEventShowZoomedCard z;
+                    z.card = vc->GetCard();
+                    Publish(z);
+                }
+            } else if (vd) {
+                if (vd->deck && !vd->deck->cardIDs.empty()) RenderDetailedDeck(vd->deck);
+            } else if (auto card = vc->GetCard()) {
+                RenderDetailedCard(card.get());
+            }
+            break;
+        case UIInteractionType::PointerExit:
+            if (!vd) Publish(UIEventHideZoomedCard{});
+            break;
+        case UIInteractionType::PointerClick: ClickedVisibleCard(vc); break;
+        case UIInteractionType::EditDeck:
+            Mc().PlaySound("SFX", "PressButton");
+            if (vd) ClickedEditVisibleDeck(vd);
+            break;
+        case UIInteractionType::DeleteDeck:
+            Mc().PlaySound("SFX", "PressButton");
+            if (vd) ClickedDeleteVisibleDeck(vd);
+            break;
+        case UIInteractionType::CreateDeck:
+            Mc().PlaySound("SFX", "PressButton");
+            CreateDeckPressed();
+            break;
+        default: break;
+    }
+}
+
+void CollectionMenu::ClickedVisibleCard(VisibleCard* vc) {
+    MenuControl& mc = Mc();
+    mc.PlaySound("SFX", "SelectItem");
+    if (auto* vd = dynamic_cast<VisibleDeck*>(vc)) {
+        if (testTrialsBattleButton && testTrialsBattleButton->GetNode()->ActiveInHierarchy() && !testTrialsBattleButton->interactable) {
+            if (!player1Deck) {
+                player1Deck = vd->deck;
+            } else {
+                LaunchTestBattle(player1Deck, vd->deck);
+                testTrialsBattleButton->interactable = true;
+            }
+            return;
+        }
+        if (!inRun || !vd->deck || !mc.runData) return;
+        if (vd->deck->deckType != DeckType::PvE || vd->deck->cardIDs.empty()) return;
+        mc.runData->currentDeckSaveID = vd->deck->saveID;
+        HighlightRunDeck();
+        if (vd->deck->cardIDs.size() <= 9) mc.ShowCentreNotification(mc.GetLocalizedString("NotEnoughCardsInDeckPrompt"), nullptr);
+        return;
+    }
+    if (!editingDeck) return;
+    CardPtr card = vc->GetCard();
+    if (!card) return;
+    if (deck.Owns(vc)) {
+        // Back to the pool: the first deck card of that id.
+        auto it = std::find_if(deckCards.begin(), deckCards.end(), [&](const CardPtr& c) { return c && c->GetUniqueID() == card->GetUniqueID(); });
+        if (it == deckCards.end()) return;
+        CardPtr moved = *it;
+        deckCards.erase(it);
+        collectionCards.push_back(moved);
+    } else if (IsGridWidget(vc)) {
+        auto it = std::find(collectionCards.begin(), collectionCards.end(), card);
+        if (it == collectionCards.end()) return;
+        collectionCards.erase(it);
+        deckCards.push_back(card);
+    } else {
+        return;
+    }
+    RenderCollectionItems(collectionTab, searchBar ? searchBar->Text() : std::string());
+    RenderDeck();
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+void CollectionMenu::TabPressed(int index) {
+    Mc().PlaySound("SFX", "SelectItem");
+    if (index == 0) DecksPressed();
+    else RenderCollectionItems(static_cast<CollectionTab>(index), "");
+}
+
+void CollectionMenu::HelpPressed() {
+    MenuControl& mc = Mc();
+    mc.PlaySound("SFX", "PressButton");
+    mc.ShowCentreNotification(mc.GetLocalizedString("DeckRulesPrompt"), nullptr);
+}
+
+void CollectionMenu::BackPressed() {
+    Mc().PlaySound("SFX", "PressButton");
+    if (editingDeck) {
+        editingDeck.reset();
+        DecksPressed();
+        return;
+    }
+    HideMenu(false);
+    if (actionOnExit) {
+        auto action = actionOnExit;
+        action();
+    }
+}
+
+void CollectionMenu::TestBattlePressed() {
+    if (testTrialsBattleButton) testTrialsBattleButton->interactable = false;
+    player1Deck.reset();
+}
+
+void CollectionMenu::LaunchTestBattle(const std::shared_ptr<Deck>& deck1, const std::shared_ptr<Deck>& playerAIDeck) {
+    MenuControl& mc = Mc();
+    mc.PlaySound("SFX", "PressButton");
+    if (!deck1 || !playerAIDeck) return;
+    auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create("TestDeckBuilderBattle"));
+    if (!room) {
+        engine::LogError("Collection: the test battle room TestDeckBuilderBattle is not available");
+        return;
+    }
+    mc.HideSubMenus();
+    HideMenu(true);
+    auto run = std::make_shared<RunData>();
+    mc.runData = run;
+    run->isPvE = false;
+    run->inRun = true;
+    run->decks.push_back(deck1);
+    deck1->saveID = run->GetNextSaveID();
+    run->currentDeckSaveID = deck1->saveID;
+    room->enemyCards = playerAIDeck->GetCardsInDeck();
+    run->EnterNewRoom(room);
+}
+
+// ---- the deck editor --------------------------------------------------------------------------
+
+void CollectionMenu::CreateDeckPressed() {
+    MenuControl& mc = Mc();
+    editingDeck = std::make_shared<Deck>();
+    editingDeck->collectionName = mc.GetLocalizedString("My New Deck");
+    if (inRun && mc.runData) {
+        editingDeck->deckType = DeckType::PvE;
+        editingDeck->saveID = mc.runData->GetNextSaveID();
+        mc.runData->decks.push_back(editingDeck);
+    } else {
+        editingDeck->deckType = DeckType::Normal;
+        mc.decks.push_back(editingDeck);
+    }
+    deckCards.clear();
+    if (deckNameInput) deckNameInput->SetText(editingDeck->collectionName.value_or(""));
+    RenderDeck();
+    LoadCollectionCards();
+    RenderCollectionItems(CollectionTab::Creatures, "");
+    if (testTrialsBattleButton) SetShown(testTrialsBattleButton->GetNode(), false);
+    Publish(UIEventCreatePvEDeck{});
+}
+
+void CollectionMenu::ClickedEditVisibleDeck(VisibleDeck* vd) {
+    if (!vd || !vd->deck) return;
+    editingDeck = vd->deck;
+    deckCards = editingDeck->GetCardsInDeck();
+    LoadCollectionCards();
+    CardList kept;
+    for (const CardPtr& c : deckCards) {
+        std::string id = c->GetUniqueID();
+        auto it = std::find_if(collectionCards.begin(), collectionCards.end(), [&](const CardPtr& p) { return p && p->GetUniqueID() == id; });
+        if (it == collectionCards.end()) continue;  // the pool has no copy left: the card leaves the deck
+        collectionCards.erase(it);
+        kept.push_back(c);
+    }
+    deckCards = kept;
+    if (deckNameInput) deckNameInput->SetText(editingDeck->collectionName.value_or(""));
+    RenderDeck();
+    RenderCollectionItems(CollectionTab::Creatures, "");
+    if (testTrialsBattleButton) SetShown(testTrialsBattleButton->GetNode(), false);
+}
+
+void CollectionMenu::ClickedDeleteVisibleDeck(VisibleDeck* vd) {
+    if (!vd || !vd->deck) return;
+    MenuControl& mc = Mc();
+    std::shared_ptr<Deck> target = vd->deck;
+    mc.ShowChoicePopup(mc.GetLocalizedString("DeleteDeckPrompt"), mc.GetLocalizedString("Confirm"), mc.GetLocalizedString("Cancel"),
+                       [this, target] { DeleteDeck(target, [this] { DecksPressed(); }); }, nullptr);
+}
+
+void CollectionMenu::DeleteDeck(const std::shared_ptr<Deck>& d, const std::function<void()>& action) {
+    MenuControl& mc = Mc();
+    auto drop = [&d](std::vector<std::shared_ptr<Deck>>& list) { list.erase(std::remove(list.begin(), list.end(), d), list.end()); };
+    drop(mc.decks);
+    if (auto run = mc.runData) {
+        drop(run->decks);
+        // A run never keeps pointing at a deck it no longer holds: the first remaining PvE deck
+        // with cards takes its place, or none.
+        if (d && run->currentDeckSaveID == d->saveID && d->saveID != 0) {
+            run->currentDeckSaveID = 0;
+            for (auto& other : run->decks)
+                if (other && other->deckType == DeckType::PvE && !other->cardIDs.empty()) {
+                    run->currentDeckSaveID = other->saveID;
+                    break;
+                }
+        }
+    }
+    mc.dataControl.SaveData();
+    if (action) action();
+}
+
+void CollectionMenu::SaveDeckPressed() {
+    if (!editingDeck) return;
+    editingDeck->SaveCards(deckCards);
+    editingDeck->collectionName = deckNameInput ? deckNameInput->Text() : editingDeck->collectionName.value_or("");
+    Mc().dataControl.SaveData();
+    DecksPressed();
+}
+
+void CollectionMenu::RenderDeck() {
+    if (!editingDeck) {
+        SetShown(deckBuilderPanel, false);
+        return;
+    }
+    SetShown(deckBuilderPanel, true);
+    SetShown(detailPanel, false);
+    deck.Render(deckCards);
+}
+
+}  // namespace fb

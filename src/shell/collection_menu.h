@@ -1,0 +1,106 @@
+#pragma once
+// CollectionMenu: the player's card pool and decks. It lists the decks and marks the one the
+// next campaign battle uses, shows the pool by tab (creatures, spells) with the number of copies
+// of each card and a search by name or faction, and hosts the deck editor: create a deck, open
+// one, move cards between the pool and the deck by clicks, name it, save it or delete it.
+//
+// Opened by UIEventShowCollection: from the adventure screen for the current campaign run (the
+// run's decks and the cards its battles have rewarded), or from the title's test button outside
+// a run (the collection's own decks and every card three times).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/controls.h"
+#include "engine/sdl/widgets.h"
+#include "game/card.h"
+#include "game/deck.h"
+#include "shell/basic_menu.h"
+#include "shell/deck_building.h"
+#include "shell/widgets/deck_widgets.h"
+
+namespace fb {
+
+class CollectionMenu : public BasicMenu {
+public:
+    static constexpr float CardScale = 0.18f;
+    static constexpr float DeckScale = 0.5f;
+
+    // ---- state ----
+    bool inRun = false;
+    std::function<void()> actionOnExit;
+    CollectionTab collectionTab = CollectionTab::Decks;
+    CardList collectionCards;  // the pool
+    std::shared_ptr<Deck> player1Deck;  // test mode: the first deck picked
+    // The deck editor.
+    std::shared_ptr<Deck> editingDeck;
+    CardList deckCards;
+
+    // ---- layout parts ----
+    std::vector<engine::Button*> collectionTabButtons;  // "DecksTab", "CreaturesTab", "SpellsTab"
+    engine::InputField* searchBar = nullptr;             // "SearchBar"
+    engine::Node* collectionGrid = nullptr;              // "CollectionGrid"
+    std::vector<VisibleCard*> collectionVCs;
+    engine::Node* detailPanel = nullptr;                 // "DetailPanel"
+    VisibleCard* detailVisibleCard = nullptr;
+    VisibleDeck* detailVisibleDeck = nullptr;
+    engine::Button* helpButton = nullptr;
+    engine::Button* saveDeckButton = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Button* testTrialsBattleButton = nullptr;
+    engine::Node* deckBuilderPanel = nullptr;  // "DeckBuilderPanel"
+    engine::InputField* deckNameInput = nullptr;
+    DeckListParts deck;  // rows, factions, cost curve and total of the edited deck
+
+    static BasicMenu* Build(engine::Node& screenNode);
+    std::string ScreenName() const override { return "CollectionMenu"; }
+    void Awake() override;
+    void Update(float dt) override;
+
+    // ---- the collection ----
+    void ShowCollection(bool inRun, std::function<void()> actionOnExit);
+    void LoadCollectionCards();
+    void RenderCollectionItems(CollectionTab tab, const std::string& filterText);
+    void DecksPressed();
+    void HighlightRunDeck();
+    void RenderDetailedCard(Card* card);
+    void RenderDetailedDeck(const std::shared_ptr<Deck>& deck);
+    void ClickedVisibleCard(VisibleCard* vc);
+    void BackPressed();
+    void TestBattlePressed();
+    void LaunchTestBattle(const std::shared_ptr<Deck>& deck1, const std::shared_ptr<Deck>& playerAIDeck);
+    void HelpPressed();
+    void TabPressed(int index);
+
+    // ---- the deck editor ----
+    void CreateDeckPressed();
+    void ClickedEditVisibleDeck(VisibleDeck* vd);
+    void ClickedDeleteVisibleDeck(VisibleDeck* vd);
+    void DeleteDeck(const std::shared_ptr<Deck>& deck, const std::function<void()>& action);
+    void SaveDeckPressed();
+    void RenderDeck();
+    bool CheckDeckValidity() const { return deck_building::CheckDeckValidity(deckCards); }
+
+    // The decks the screen lists: PvE decks in a run, the collection's Normal decks outside one.
+    std::vector<std::shared_ptr<Deck>> ListedDecks() const;
+    // The widgets on the grid that are shown (card widgets or deck widgets).
+    std::vector<VisibleCard*> ActiveGridWidgets() const;
+    // The pool's number of copies of a card id.
+    int PoolCount(const std::string& id) const { return deck_building::CountOfID(collectionCards, id); }
+
+protected:
+    void OnFirstActive() override;
+
+private:
+    void OnInteraction(const struct VisibleCardInteraction& m);
+    void ClearGrid();
+    void WatchTab();
+    bool IsGridWidget(const VisibleCard* vc) const;
+    engine::Node* NewHolder();
+    void SetGridCell(float scale, float width, float height);
+    CollectionTab lastSeenTab_ = CollectionTab::Decks;
+    bool tabSeen_ = false;
+};
+
+}  // namespace fb
