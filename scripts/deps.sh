@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fortbreak needs, only those that are missing.
+# deps.sh --test: also what only the tests need.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -8,6 +9,10 @@ packages=(
   fonts-noto-core fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
+# The test road (deps.sh --test, from test.sh) also builds the fuzz targets: clang and its libFuzzer runtime.
+if [ "${1:-}" = "--test" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

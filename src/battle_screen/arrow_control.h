@@ -36,6 +36,7 @@ public:
     void HideArrow();
 
     // One drawing (run every frame while shown and an origin is set).
+    using engine::Component::Draw;
     void Draw();
     void Update(float) override { Draw(); }
     void RemapReferences(const engine::NodeMap& nodes, const engine::ComponentMap&) override;

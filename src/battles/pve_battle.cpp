@@ -258,7 +258,7 @@ TargetPtr RandomWarcryTarget(const CardPtr& warcryCard) {
         targets = warcry->GetValidWarcryTargets(true);
     }
     if (targets.empty()) return nullptr;
-    const int index = engine::RulesRandom().Range(0, static_cast<int>(targets.size()));
+    const int index = engine::RulesSource().Range(0, static_cast<int>(targets.size()));
     return targets[static_cast<size_t>(index)];
 }
 

@@ -64,7 +64,7 @@ void Battle::NextTurn() {
 
     // Each die is rolled and made the shield of the lane equal to its place in a fresh list.
     for (const auto& die : player->GetDice()) {
-        die->ChangeNumber(engine::RulesRandom().Range(1, 7));
+        die->ChangeNumber(engine::RulesSource().Range(1, 7));
         const auto dice = player->GetDice();
         auto it = std::find(dice.begin(), dice.end(), die);
         die->ChangeToShield(it == dice.end() ? -1 : static_cast<int>(it - dice.begin()));

@@ -46,6 +46,16 @@ enum class DeckType : int32_t { Normal = 0, PvE = 1, Draft = 2, Other = 3 };
 
 enum class DamageTag : int32_t { Normal = 0 };
 
+// How many values each enumeration has (numbered from 0): a saved number beyond them is refused
+// when read.
+constexpr int32_t SavedEnumCount(Faction) { return 6; }
+constexpr int32_t SavedEnumCount(Rarity) { return 2; }
+constexpr int32_t SavedEnumCount(CardLocation) { return 12; }
+constexpr int32_t SavedEnumCount(GamePhase) { return 5; }
+constexpr int32_t SavedEnumCount(GameStep) { return 12; }
+constexpr int32_t SavedEnumCount(DeckType) { return 4; }
+constexpr int32_t SavedEnumCount(DamageTag) { return 1; }
+
 // Names for log lines and test output.
 std::string_view ToString(Faction v);
 std::string_view ToString(CardLocation v);

@@ -98,7 +98,7 @@ public:
     // "[1,2,3]" written in place: the room for the longest numbers is made once.
     template <class E>
     static void WriteNumbers(std::string& out, const std::vector<E>& values) {
-        using N = std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>, std::type_identity<E>>::type;
+        using N = typename std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>, std::type_identity<E>>::type;
         constexpr size_t kLongest = std::numeric_limits<N>::digits10 + 3;  // sign, rounding, comma
         const size_t start = out.size();
         out.resize(start + 2 + values.size() * kLongest);

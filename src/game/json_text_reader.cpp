@@ -325,7 +325,11 @@ bool JsonScanner::ReadNumber(JsonTextNumber& out) {
 bool JsonScanner::SkipValue(int depth) {
     if (!Ok()) return false;
     if (depth > kMaxDepth) {
-        SyntaxError("nested too deeply");
+        // Sound JSON perhaps, but deeper than any text this game writes: refused before it
+        // could exhaust the stack.
+        *notJson_ = true;
+        status_->Fail("byte " + std::to_string(p_ - begin_),
+                      "values nested more than " + std::to_string(kMaxDepth) + " levels deep");
         return false;
     }
     switch (Peek()) {

@@ -190,6 +190,9 @@ public:
             AfterValue();
         }
     }
+    // A member brought into [lo, hi] rather than refused, whatever its size (BoundedMember).
+    template <class I>
+    void Bounded(const char* name, I& value, int64_t lo, int64_t hi);
     // Passes over the members nobody asked for and the closing brace.
     void Finish();
     json::ReadStatus& Status() { return s_.Status(); }
@@ -306,6 +309,34 @@ bool DecodeWholeNumber(JsonScanner& s, I& out, const JsonTextPath& path) {
     return true;
 }
 
+// The number at `s` as a whole number of any size, saturated at the ends of 64 bits; `written`
+// gets its text. False (and the status failed) for a number with a fraction.
+inline bool DecodeWideNumber(JsonScanner& s, int64_t& out, std::string& written, const JsonTextPath& path) {
+    s.SkipSpace();
+    const char* start = s.Position();
+    JsonTextNumber n;
+    if (!s.ReadNumber(n)) return false;
+    written.assign(start, s.Position());
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    if (n.isInteger) {
+        if (!n.negative) out = n.magnitude > static_cast<uint64_t>(kMost) ? kMost : static_cast<int64_t>(n.magnitude);
+        else out = n.magnitude >= (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(n.magnitude);
+        return true;
+    }
+    const double d = n.value;
+    if (d <= -9.2e18) {
+        out = std::numeric_limits<int64_t>::min();
+    } else if (d >= 9.2e18) {
+        out = kMost;
+    } else if (d != static_cast<double>(static_cast<int64_t>(d))) {
+        s.Status().Fail(path.ToString(), "expected a whole number");
+        return false;
+    } else {
+        out = static_cast<int64_t>(d);
+    }
+    return true;
+}
+
 template <class T>
 struct IsNumberList : std::false_type {};
 template <class E, class A>
@@ -344,7 +375,9 @@ void DecodeText(JsonScanner& s, T& value, const JsonTextPath& path) {
             using I = typename U::type;
             if (!detail::StartsNumber(c)) return s.WrongType(path, "expected a number");
             I v{};
-            if (detail::DecodeWholeNumber(s, v, path)) value = static_cast<T>(v);
+            if (!detail::DecodeWholeNumber(s, v, path)) return;
+            if (!json::IsKnownEnumValue<T>(v)) return s.Status().Fail(path.ToString(), json::UnknownEnumValue(v));
+            value = static_cast<T>(v);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!detail::StartsNumber(c)) return s.WrongType(path, "expected a number");
             JsonTextNumber n;
@@ -375,6 +408,8 @@ void DecodeText(JsonScanner& s, T& value, const JsonTextPath& path) {
                             if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
                                 v > static_cast<int64_t>(std::numeric_limits<I>::max()))
                                 return s.Status().Fail(JsonTextPath{&path, nullptr, i}.ToString(), "number out of range");
+                            if (!json::IsKnownEnumValue<E>(v))
+                                return s.Status().Fail(JsonTextPath{&path, nullptr, i}.ToString(), json::UnknownEnumValue(v));
                             buffer.push_back(static_cast<E>(static_cast<I>(v)));
                             if (last) break;
                             continue;
@@ -404,6 +439,28 @@ void DecodeText(JsonScanner& s, T& value, const JsonTextPath& path) {
             static_assert(sizeof(T) == 0, "no JSON decoding for this type");
         }
     }
+}
+
+template <class I>
+void JsonTextReader::Bounded(const char* name, I& value, int64_t lo, int64_t hi) {
+    Member(name, [&](JsonScanner& s, const JsonTextPath& at) {
+        if (s.TakeNull()) return;  // null keeps the default
+        if (!detail::StartsNumber(s.Peek())) return s.WrongType(at, "expected a number");
+        std::string written;
+        if constexpr (std::is_floating_point_v<I>) {
+            s.SkipSpace();
+            const char* start = s.Position();
+            JsonTextNumber n;
+            if (!s.ReadNumber(n)) return;
+            written.assign(start, s.Position());
+            const double d = n.isInteger ? (n.negative ? -static_cast<double>(n.magnitude) : static_cast<double>(n.magnitude)) : n.value;
+            json::BringIntoRange(d, value, static_cast<double>(lo), static_cast<double>(hi), at.ToString(), written, s.Status());
+        } else {
+            int64_t wide = 0;
+            if (detail::DecodeWideNumber(s, wide, written, at))
+                json::BringIntoRange(wide, value, lo, hi, at.ToString(), written, s.Status());
+        }
+    });
 }
 
 }  // namespace fb

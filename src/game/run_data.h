@@ -37,6 +37,11 @@ public:
     int32_t battlesCompleted = 0;
     bool isPvE = false;
 
+    // How many battles a run has: battlesCompleted stays within 0 and this.
+    static constexpr int32_t kCampaignBattleCount = 50;
+    static constexpr int32_t kDraftBattleCount = 3;
+    int32_t BattleCount() const { return isPvE ? kCampaignBattleCount : kDraftBattleCount; }
+
     // Pre-increment: the first id of a run is 1.
     int GetNextSaveID();
     // The first card with that save id (player 0's cards, then player 1's, every zone), or null.
@@ -79,7 +84,8 @@ public:
     // SaveRun first).
     json::Json WriteJson() const;
     // Reads that JSON into plain records (LoadRun rebuilds them next). On failure (a member of
-    // the wrong type) the run is left unchanged and the status says where.
+    // the wrong type) the run is left unchanged and the status says where. A battlesCompleted
+    // outside 0 to BattleCount() is brought into that range, with a line in the status' notes.
     json::ReadStatus ReadJson(const json::Json& j);
     // Reads the run's JSON text into the same plain records as ReadJson reads from its tree,
     // straight from the text; on failure the run is left unchanged and the status says where (or

@@ -9,6 +9,7 @@
 // The run's text is written straight from the field visitors into one string and read back
 // straight from the text (no JSON tree), by the same rules as the JSON tree form; both forms
 // give the same text.
+#include <limits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -244,6 +245,16 @@ std::shared_ptr<Battle> ReadBattle(const Json& j, const std::string& path, ReadS
     return battle;
 }
 
+// battlesCompleted is read at any size and then kept within the run's battles (their number
+// depends on isPvE, read after it).
+constexpr int64_t kWideMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kWideMax = std::numeric_limits<int64_t>::max();
+
+void KeepBattlesInRange(RunData& read, int64_t battlesCompleted, ReadStatus& st) {
+    json::BringIntoRange(battlesCompleted, read.battlesCompleted, 0, read.BattleCount(), "battlesCompleted",
+                         std::to_string(battlesCompleted), st);
+}
+
 // ---- reading text (plain records, by the same rules as the JSON above) ----
 
 // Reads member `name` with read(scanner, path) when it is present and not null.
@@ -268,7 +279,7 @@ void ReadArrayText(JsonScanner& s, const JsonTextPath& path, std::vector<T>& out
 // unless asked for (LoadRun rebuilds the event from its text, which holds them too).
 class PlainEventReader {
 public:
-    static constexpr bool kReading = true;
+    [[maybe_unused]] static constexpr bool kReading = true;
     PlainEventReader(JsonTextReader& r, bool keepLists) : r_(r), keepLists_(keepLists) {}
     template <class T>
     void operator()(const char* name, T& value) {
@@ -338,7 +349,8 @@ std::shared_ptr<Battle> ReadBattleText(JsonScanner& s, const JsonTextPath& path,
 // Reads the run's text into plain records in `read` (a fresh run). The plain event records keep
 // their lists only when asked for: a run about to be rebuilt needs none of them.
 bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& notJson, bool keepEventLists) {
-    return ReadJsonObjectText(text, st, notJson, [&](JsonTextReader& r) {
+    int64_t battlesCompleted = 0;
+    ReadJsonObjectText(text, st, notJson, [&](JsonTextReader& r) {
         MemberText(r, "currentRoom", [&](JsonScanner& s, const JsonTextPath& at) {
             auto plain = std::make_shared<Room>();
             if (JsonTextReader::ReadObject(s, at, [&](JsonTextReader& rr) { plain->GameItem::Fields(rr); }))
@@ -359,9 +371,11 @@ bool ReadRunText(std::string_view text, RunData& read, ReadStatus& st, bool& not
             });
         });
         r("currentDeckSaveID", read.currentDeckSaveID);
-        r("battlesCompleted", read.battlesCompleted);
+        r.Bounded("battlesCompleted", battlesCompleted, kWideMin, kWideMax);
         r("isPvE", read.isPvE);
     });
+    if (st.ok) KeepBattlesInRange(read, battlesCompleted, st);
+    return st.ok;
 }
 
 // Reads an object's saved fields from its own text with readFields(reader); false (and a log
@@ -446,8 +460,10 @@ ReadStatus RunData::ReadJson(const Json& j) {
         });
     });
     r("currentDeckSaveID", read.currentDeckSaveID);
-    r("battlesCompleted", read.battlesCompleted);
+    int64_t battlesCompleted = 0;
+    r.Bounded("battlesCompleted", battlesCompleted, kWideMin, kWideMax);
     r("isPvE", read.isPvE);
+    if (st.ok) KeepBattlesInRange(read, battlesCompleted, st);
     if (st.ok) TakeSavedFields(*this, std::move(read));
     return st;
 }
@@ -516,14 +532,21 @@ bool RunData::LoadRun(std::string* error) {
             cards.push_back(std::move(rebuilt));
         }
         events.reserve(battle->gameEvents.size());
-        for (const GameEventPtr& record : battle->gameEvents) {
-            if (!record || !record->gameEventClassName) return fail("an event record without a class name");
-            GameEventPtr event = GameEvent::Create(*record->gameEventClassName);
-            if (!event) return fail("unknown event class \"" + *record->gameEventClassName + "\"");
+        for (size_t i = 0; i < battle->gameEvents.size(); ++i) {
+            const GameEventPtr& record = battle->gameEvents[i];
+            const std::string at = "battle.gameEvents[" + std::to_string(i) + "]: ";
+            if (!record || !record->gameEventClassName) return fail(at + "an event record without a class name");
+            const std::string& className = *record->gameEventClassName;
+            GameEventPtr event = GameEvent::Create(className);
+            if (!event) return fail(at + "unknown event class \"" + className + "\"");
             if (!record->gameEventDataString ||
-                !ReadOwnText(*record->gameEventClassName, *record->gameEventDataString,
-                             [&](JsonTextReader& r) { event->ReadFieldsText(r); }))
-                return fail("unreadable data of event " + *record->gameEventClassName);
+                !ReadOwnText(className, *record->gameEventDataString, [&](JsonTextReader& r) { event->ReadFieldsText(r); }))
+                return fail(at + "unreadable data of event " + className);
+            // The event is saved again with the class name its data holds: one that names
+            // another class (or none) would not load the next time.
+            if (event->gameEventClassName != className)
+                return fail(at + "event " + className + " holds the data of " +
+                            (event->gameEventClassName ? "\"" + *event->gameEventClassName + "\"" : "no class"));
             events.push_back(std::move(event));
         }
     }
@@ -605,6 +628,7 @@ std::unique_ptr<RunData> RunData::LoadFromText(const std::string& text, std::str
         if (error) *error = st.error;
         return nullptr;
     }
+    for (const std::string& note : st.notes) engine::LogWarning("LoadFromText: " + note);
     if (!run->LoadRun(error)) return nullptr;
     return run;
 }

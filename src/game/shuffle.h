@@ -11,7 +11,7 @@ namespace fb {
 
 struct IListExtensions {
     template <class T>
-    static void Shuffle(std::vector<T>& list, engine::Random& random = engine::RulesRandom()) {
+    static void Shuffle(std::vector<T>& list, engine::RangeSource& random = engine::RulesSource()) {
         const int n = static_cast<int>(list.size());
         for (int i = 0; i + 1 < n; ++i) {
             const int j = random.Range(i, n);
@@ -21,7 +21,7 @@ struct IListExtensions {
 };
 
 template <class T>
-void Shuffle(std::vector<T>& list, engine::Random& random = engine::RulesRandom()) {
+void Shuffle(std::vector<T>& list, engine::RangeSource& random = engine::RulesSource()) {
     IListExtensions::Shuffle(list, random);
 }
 

@@ -18,6 +18,7 @@ void RunFromJson(const json::Json& j, RunData& run, json::ReadStatus& st, const 
     if (!j.is_object()) return st.Fail(path, "expected an object");
     json::ReadStatus own = run.ReadJson(j);
     if (!own.ok) st.Fail(path, own.error);
+    for (const std::string& note : own.notes) st.notes.push_back(path + "." + note);
 }
 
 template <class T>
@@ -28,7 +29,7 @@ json::Json EncodeOrNull(const T& value) {
 
 // Reads member `name` of `j` into `out` unless it is absent or null.
 template <class T>
-bool ReadMember(const json::Json& j, const char* name, T& out, std::string* error) {
+bool ReadMember(const json::Json& j, const char* name, T& out, std::string* error, std::vector<std::string>& notes) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return true;
     json::ReadStatus st;
@@ -46,6 +47,7 @@ bool ReadMember(const json::Json& j, const char* name, T& out, std::string* erro
         if (st.ok) out = std::move(value);
     }
     if (!st.ok && error) *error = st.error;
+    if (st.ok) notes.insert(notes.end(), st.notes.begin(), st.notes.end());
     return st.ok;
 }
 
@@ -89,27 +91,30 @@ std::optional<SaveProgress> SaveProgress::FromJson(const json::Json& j, std::str
         return std::nullopt;
     }
     SaveProgress p;
-    bool ok = ReadMember(j, "runData", p.runData, error) && ReadMember(j, "settings", p.settings, error) &&
-              ReadMember(j, "decks", p.decks, error) && ReadMember(j, "otherRunData", p.otherRunData, error) &&
-              ReadMember(j, "completedAchievementIDs", p.completedAchievementIDs, error) && ReadMember(j, "stats", p.stats, error);
+    auto& n = p.notes;
+    bool ok = ReadMember(j, "runData", p.runData, error, n) && ReadMember(j, "settings", p.settings, error, n) &&
+              ReadMember(j, "decks", p.decks, error, n) && ReadMember(j, "otherRunData", p.otherRunData, error, n) &&
+              ReadMember(j, "completedAchievementIDs", p.completedAchievementIDs, error, n) &&
+              ReadMember(j, "stats", p.stats, error, n);
     if (!ok) return std::nullopt;
     return p;
 }
 
 std::optional<SaveProgress> SaveProgress::FromJsonText(std::string_view text, std::string* error) {
-    // Through the tree, which says exactly what is wrong with a text that is not JSON or not an
-    // object (and reads an odd run, such as one that is not an object, as it always has).
-    auto viaTree = [&]() -> std::optional<SaveProgress> {
-        auto parsed = json::Parse(std::string(text), error);
-        if (!parsed) return std::nullopt;
-        return FromJson(*parsed, error);
-    };
-    // The members' texts, checked as JSON; the last of a repeated name counts, as in the tree.
     json::ReadStatus st;
     bool notJson = false;
     JsonScanner s(text, st, notJson);
+    auto fail = [&](const std::string& why) -> std::optional<SaveProgress> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     s.SkipByteOrderMark();
-    if (!s.Consume('{')) return viaTree();
+    if (!s.Consume('{')) {
+        // Say what is wrong: a text that is not JSON at all, or JSON of another kind.
+        if (s.SkipValue()) s.ExpectEnd();
+        return fail(st.ok ? "the save record is not a JSON object" : st.error);
+    }
+    // The members' texts, checked as JSON; the last of a repeated name counts, as in the tree.
     std::vector<std::pair<std::string, std::string_view>> members;
     if (!s.Consume('}')) {
         do {
@@ -124,7 +129,7 @@ std::optional<SaveProgress> SaveProgress::FromJsonText(std::string_view text, st
         if (s.Ok() && !s.Consume('}')) s.SyntaxError("expected ',' or '}'");
     }
     if (s.Ok()) s.ExpectEnd();
-    if (!st.ok) return viaTree();
+    if (!st.ok) return fail(st.error);
 
     // The runs that are objects from their text; everything else (small) through the tree.
     const char* names[2] = {"runData", "otherRunData"};
@@ -154,6 +159,7 @@ std::optional<SaveProgress> SaveProgress::FromJsonText(std::string_view text, st
             if (error) *error = std::string(names[i]) + ": " + own.error;
             return std::nullopt;
         }
+        for (const std::string& note : own.notes) p->notes.push_back(std::string(names[i]) + "." + note);
         *into[i] = std::move(run);
     }
     return p;
@@ -192,8 +198,8 @@ bool DataControl::LoadData() {
     if (!state_) return false;
     const std::string path = SavePath();
     if (!FileExists(path)) return false;
-    auto text = ReadWholeFile(path);
-    std::string why = "cannot read the file";
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     std::optional<SaveProgress> p;
     if (text) {
         if (text->empty()) why = "the file is empty";
@@ -206,6 +212,7 @@ bool DataControl::LoadData() {
                            (aside ? ", the file is kept as " + *aside : ", and it could not be moved aside"));
         return false;
     }
+    for (const std::string& note : p->notes) engine::LogWarning("Save file " + path + ": " + note);
     if (p->runData) state_->runData = p->runData;
     if (p->otherRunData) state_->otherRunData = p->otherRunData;
     if (p->decks) state_->decks = std::move(*p->decks);

@@ -26,6 +26,8 @@ struct SaveProgress {
     std::shared_ptr<RunData> otherRunData;
     std::optional<std::vector<std::string>> completedAchievementIDs;
     std::optional<Stats> stats;
+    // Not saved: what reading brought into range, one line each with the member's path.
+    std::vector<std::string> notes;
 
     // The JSON of the record, members in declared order; absent members are written as null.
     json::Json ToJson() const;
@@ -34,7 +36,8 @@ struct SaveProgress {
     // The file text: the JSON enciphered (StringUtil::Crypt).
     std::string SaveToString() const;
     // A record from JSON; nullopt (and the reason) when it is not an object or a member does not
-    // read as its type. Members that are absent or null stay absent.
+    // read as its type. Members that are absent or null stay absent. A number that its member
+    // keeps within bounds (a language, a run's battles) is brought into them, with a note.
     static std::optional<SaveProgress> FromJson(const json::Json& j, std::string* error = nullptr);
     // The same from the JSON text; the runs are read straight from the text.
     static std::optional<SaveProgress> FromJsonText(std::string_view text, std::string* error = nullptr);

@@ -2,6 +2,8 @@
 // The player's options and lifetime statistics, saved inside the save file.
 #include <cstdint>
 
+#include "engine/core/json.h"
+
 namespace fb {
 
 // Interface languages, in the order of the settings' `languageInt`.
@@ -37,10 +39,10 @@ struct Settings {
 
     template <class V>
     void Fields(V& v) {
-        v("masterVolume", masterVolume);
-        v("musicVol", musicVol);
-        v("sfxVol", sfxVol);
-        v("languageInt", languageInt);
+        json::BoundedMember(v, "masterVolume", masterVolume, 0, 1);
+        json::BoundedMember(v, "musicVol", musicVol, 0, 1);
+        json::BoundedMember(v, "sfxVol", sfxVol, 0, 1);
+        json::BoundedMember(v, "languageInt", languageInt, 0, kLanguageCount - 1);
         v("displayHand", displayHand);
         v("completedDeckTutorial", completedDeckTutorial);
         v("completedTutorial", completedTutorial);

@@ -391,6 +391,7 @@ TEST(RunSave, ALoadWithoutABattleRebuildsOnlyTheRoom) {
     auto room = std::make_shared<FixtureOpponentBattle>();
     room->enemyAvatarID = "Someone";
     run.currentRoom = room;
+    run.isPvE = true;
     run.battlesCompleted = 4;
     auto loaded = RunData::LoadFromText(run.SaveToText());
     ASSERT_TRUE(loaded);
@@ -506,6 +507,48 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
     engine::LogCapture log;
     EXPECT_EQ(RunData::LoadFromText(text), nullptr);
     EXPECT_TRUE(log.Contains("not JSON"));
+}
+
+TEST(RunSave, AnEventWhoseDataNamesAnotherClassIsRefusedWithItsPath) {
+    // Two logged events of different classes, each given the other's class name outside its
+    // data (both orders), and one whose data names no class: loaded as they stood, the next
+    // save would write a class name that the next load refuses.
+    Game game = MakeGame();
+    game.run->SaveRun();
+    const Json saved = game.run->WriteJson();
+    const Json& log = saved["battle"]["gameEvents"];
+    size_t a = 0, b = 0;
+    while (b < log.size() && log[b]["gameEventClassName"] == log[a]["gameEventClassName"]) ++b;
+    ASSERT_LT(b, log.size());
+    const std::string nameA = log[a]["gameEventClassName"], nameB = log[b]["gameEventClassName"];
+    struct Case {
+        size_t index;
+        std::string outer;
+        std::string inner;  // empty: the data names no class
+    };
+    const Case cases[] = {{a, nameB, nameA}, {b, nameA, nameB}, {b, nameB, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outer + " outside, " + (c.inner.empty() ? "none" : c.inner) + " inside");
+        Json j = saved;
+        Json& record = j["battle"]["gameEvents"][c.index];
+        record["gameEventClassName"] = c.outer;
+        if (c.inner.empty()) {
+            Json data = *json::Parse(record["gameEventDataString"].get<std::string>());
+            data.erase("gameEventClassName");
+            record["gameEventDataString"] = json::Dump(data);
+        }
+        engine::LogCapture capture;
+        std::string error;
+        EXPECT_EQ(RunData::LoadFromText(json::Dump(j), &error), nullptr);
+        const std::string path = "battle.gameEvents[" + std::to_string(c.index) + "]";
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.inner.empty() ? std::string("no class") : "\"" + c.inner + "\""), std::string::npos) << error;
+        EXPECT_TRUE(capture.Contains(path));
+    }
+    // The record as written loads, and saves the same text again.
+    auto loaded = RunData::LoadFromText(json::Dump(saved));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->SaveToText(), json::Dump(saved));
 }
 
 // Stand-ins named like the catalogue classes the migration of an older format looks for.

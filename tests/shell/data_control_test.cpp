@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "shell/file_io.h"
@@ -100,10 +101,88 @@ TEST_F(SaveFixture, OutOfRangeSettingsAreClamped) {
     EXPECT_EQ(state.settings.masterVolume, 1.0f);
     EXPECT_EQ(state.settings.sfxVol, 0.0f);
     EXPECT_EQ(state.settings.musicVol, 1.0f) << "an absent field keeps its default";
-    EXPECT_TRUE(log.Contains("out of range"));
+    EXPECT_EQ(log.Count("is outside"), 3) << "one line for each value brought into range";
+    EXPECT_TRUE(log.Contains("settings.masterVolume: 3.5 is outside 0 to 1; 1 is used"));
     ASSERT_TRUE(WriteFileAtomically(Path(), Enciphered(R"({"settings":{"languageInt":-4}})")));
     EXPECT_TRUE(data.LoadData());
     EXPECT_EQ(state.settings.languageInt, 0);
+}
+
+TEST_F(SaveFixture, OddCornersGiveOneClearLineAndKeepTheRest) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::string json;     // the record, enciphered into the file (unless `folder`)
+        bool folder = false;  // the save path is a folder
+        bool read = true;     // false: the file is set aside
+        const char* line = "";
+        std::function<void(const AppState&)> check = nullptr;
+    };
+    const std::string stats = R"("stats":{"draftBattlesWon":4})";
+    const Case cases[] = {
+        {"battles below zero", R"({"runData":{"isPvE":true,"battlesCompleted":-5},)" + stats + "}", false, true,
+         "runData.battlesCompleted: -5 is outside 0 to 50; 0 is used",
+         [](const AppState& s) { EXPECT_EQ(s.runData->battlesCompleted, 0); }},
+        {"battles beyond 32 bits", R"({"runData":{"isPvE":true,"battlesCompleted":2147483648},)" + stats + "}", false,
+         true, "runData.battlesCompleted: 2147483648 is outside 0 to 50; 50 is used",
+         [](const AppState& s) {
+             EXPECT_EQ(s.runData->battlesCompleted, 50);
+             EXPECT_TRUE(s.runData->isPvE);
+         }},
+        {"a draft run past its three battles", R"({"otherRunData":{"battlesCompleted":7,"inRun":true},)" + stats + "}",
+         false, true, "otherRunData.battlesCompleted: 7 is outside 0 to 3; 3 is used",
+         [](const AppState& s) {
+             EXPECT_EQ(s.otherRunData->battlesCompleted, 3);
+             EXPECT_TRUE(s.otherRunData->inRun);
+         }},
+        {"a language past the list", R"({"settings":{"languageInt":99,"sfxVol":0.5},)" + stats + "}", false, true,
+         "settings.languageInt: 99 is outside 0 to 12; 12 is used",
+         [](const AppState& s) {
+             EXPECT_EQ(s.settings.languageInt, 12);
+             EXPECT_EQ(s.settings.sfxVol, 0.5f);
+         }},
+        {"a language beyond 32 bits", R"({"settings":{"languageInt":1099511627776},)" + stats + "}", false, true,
+         "settings.languageInt: 1099511627776 is outside 0 to 12; 12 is used",
+         [](const AppState& s) { EXPECT_EQ(s.settings.languageInt, 12); }},
+        {"a language far below zero", R"({"settings":{"languageInt":-1e30},)" + stats + "}", false, true,
+         "settings.languageInt: -1e+30 is outside 0 to 12; 0 is used",
+         [](const AppState& s) { EXPECT_EQ(s.settings.languageInt, 0); }},
+        {"an unknown deck type", R"({"decks":[{"cardIDs":[],"deckType":99}],)" + stats + "}", false, false,
+         "decks[0].deckType: unknown value 99"},
+        {"an unknown deck type in a run", R"({"runData":{"decks":[{"deckType":-1}]},)" + stats + "}", false, false,
+         "runData: decks[0].deckType: unknown value -1"},
+        {"brackets nested 100,000 deep", deep, false, false, "values nested more than 512 levels deep"},
+        {"a member nested 100,000 deep", "{\"stats\":" + deep + "}", false, false, "values nested more than 512 levels deep"},
+        {"JSON of another kind", "[1,2]", false, false, "the save record is not a JSON object"},
+        {"a folder", "", true, false, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        data.SetFolder(caseDir.path);
+        AppState loaded;
+        data.SetState(&loaded);
+        if (c.folder) {
+            ASSERT_TRUE(std::filesystem::create_directories(Path() + "/inside"));
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(Path(), Enciphered(c.json)));
+        }
+        engine::LogCapture log;
+        EXPECT_EQ(data.LoadData(), c.read);
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+        EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
+        if (c.read) {
+            EXPECT_EQ(loaded.stats.draftBattlesWon, 4) << "the rest of the file is kept";
+            c.check(loaded);
+        } else {
+            EXPECT_EQ(loaded.stats.draftBattlesWon, 0);
+            EXPECT_TRUE(FileExists(Path() + ".bad")) << "set aside, not lost";
+            if (c.folder) {
+                EXPECT_TRUE(FileExists(Path() + ".bad/inside"));
+            }
+            EXPECT_TRUE(data.SaveData()) << "and the next save writes a new file";
+        }
+    }
 }
 
 TEST_F(SaveFixture, PartialRecordsReplaceOnlyWhatTheyHold) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string_view>
 
@@ -84,12 +85,11 @@ const Deck* FirstDefaultDeck() {
 }
 
 // Forty random catalogue ids.
-std::vector<std::string> RandomDeckIDs() {
+std::vector<std::string> RandomDeckIDs(engine::Random& random) {
     const auto& ids = CatalogueIDs();
     std::vector<std::string> out;
     if (ids.empty()) return out;
-    for (int i = 0; i < 40; ++i)
-        out.push_back(ids[static_cast<size_t>(engine::RulesRandom().Range(0, static_cast<int>(ids.size())))]);
+    for (int i = 0; i < 40; ++i) out.push_back(ids[static_cast<size_t>(random.Range(0, static_cast<int>(ids.size())))]);
     return out;
 }
 
@@ -100,6 +100,27 @@ void AddToDigest(uint64_t& digest, std::string_view text) {
     }
     digest ^= 0xff;  // ends the text, so that "ab"+"c" and "a"+"bc" differ
     digest *= 1099511628211ull;
+}
+
+// The seed of a battle's random decks: its room and its seed together, so that rooms of one
+// strategy class do not all play the same decks for a seed.
+uint64_t RandomDeckSeed(const std::string& roomName, int seed) {
+    uint64_t digest = 14695981039346656037ull;
+    AddToDigest(digest, roomName);
+    AddToDigest(digest, std::to_string(seed));
+    return digest;
+}
+
+// A fingerprint of a battle as played: its events' class names and texts. Two battles with the
+// same fingerprint played the same game, whatever room or seed they came from.
+uint64_t BattleFingerprint(const Battle& battle) {
+    uint64_t out = battle.gameEvents.size();
+    const std::hash<std::string_view> hash;
+    for (const GameEventPtr& e : battle.gameEvents) {
+        const uint64_t h = e && e->gameEventDataString ? hash(*e->gameEventDataString) : 0;
+        out = (out ^ h) * 0x9E3779B97F4A7C15ull + (out >> 29);
+    }
+    return out;
 }
 
 // The creature whose warcry target the battle waits for (the last step event naming one).
@@ -316,8 +337,9 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     run->inRun = true;
     run->isPvE = dynamic_cast<DraftBattle*>(room.get()) == nullptr;
     auto deck = std::make_shared<Deck>();
+    engine::Random deckRandom(RandomDeckSeed(roomName, seed));
     if (options.randomDecks) {
-        deck->cardIDs = RandomDeckIDs();
+        deck->cardIDs = RandomDeckIDs(deckRandom);
     } else if (const Deck* first = FirstDefaultDeck()) {
         deck->collectionName = first->collectionName;
         deck->cardIDs = first->cardIDs;
@@ -328,7 +350,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     run->currentDeckSaveID = deck->saveID;
 
     if (options.randomDecks) {
-        room->enemyCards = campaign::MakeCards(RandomDeckIDs(), roomName);
+        room->enemyCards = campaign::MakeCards(RandomDeckIDs(deckRandom), roomName);
         if (room->isTutorialBattle) room->playerCards = deck->GetCardsInDeck();
         run->currentRoom = room;
         room->runData = run.get();
@@ -505,6 +527,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
         if (ends.Count(*run->battle, &winner) > 0 && (winner == 0 || winner == 1)) ++summary.wins[winner];
         summary.rounds += run->battle->roundNumber;
         summary.events += static_cast<long long>(run->battle->gameEvents.size());
+        summary.fingerprints.insert(BattleFingerprint(*run->battle));
         if (options.digest) {
             AddToDigest(summary.eventDigest, roomName);
             AddToDigest(summary.eventDigest, std::to_string(seed));
@@ -554,7 +577,7 @@ std::string DigestText(const Summary& s) {
 
 std::string SummaryText(const Summary& s) {
     std::ostringstream out;
-    out << "battles: " << s.battles << "\n";
+    out << "battles: " << s.battles << " (" << s.fingerprints.size() << " distinct)\n";
     out << "wins: player 0 " << s.wins[0] << ", player 1 " << s.wins[1] << "\n";
     out << "average rounds: " << Average(s.rounds, s.battles) << ", average events: " << Average(s.events, s.battles)
         << "\n";
@@ -580,6 +603,7 @@ std::string SummaryText(const Summary& s) {
 std::string SummaryJson(const Summary& s) {
     json::Json j = json::Json::object();
     j["battles"] = s.battles;
+    j["distinctBattles"] = s.fingerprints.size();
     j["wins"] = json::Json::array({s.wins[0], s.wins[1]});
     j["avgRounds"] = Average(s.rounds, s.battles);
     j["avgEvents"] = Average(s.events, s.battles);

@@ -49,6 +49,7 @@ struct Summary {
     uint64_t eventDigest = 14695981039346656037ull;  // FNV-1a over room, seed and event texts
     bool digestShown = false;
     std::set<std::string> played;  // catalogue ids played from a hand
+    std::set<uint64_t> fingerprints;  // one per distinct battle (the same events, the same game)
     std::vector<Violation> violations;
     std::map<std::string, int> warnings;  // distinct developer-log warnings and their counts
 };

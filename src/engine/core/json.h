@@ -14,6 +14,7 @@
 // when empty; integers are range-checked into their type on reading. A member that is absent
 // or null leaves the field at its default (null for optionals and pointers).
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -34,10 +35,12 @@ class JsonReader;
 template <class T>
 concept HasFields = requires(T& t, JsonWriter& w) { t.Fields(w); };
 
-// Result of reading: the first problem found, with the member path.
+// Result of reading: the first problem found, with the member path, and the values that were
+// brought into their range on the way (one line each, with the path).
 struct ReadStatus {
     bool ok = true;
     std::string error;
+    std::vector<std::string> notes;
     void Fail(const std::string& path, const std::string& what) {
         if (ok) {
             ok = false;
@@ -45,6 +48,57 @@ struct ReadStatus {
         }
     }
 };
+
+// A saved enumeration numbered 0 to n - 1 declares n with `constexpr int32_t SavedEnumCount(E)`
+// beside it (found by argument-dependent lookup); the readers refuse any other number.
+template <class E>
+concept CountedEnum = std::is_enum_v<E> && requires(E e) { SavedEnumCount(e); };
+
+template <class E>
+constexpr bool IsKnownEnumValue(int64_t v) {
+    if constexpr (CountedEnum<E>) return v >= 0 && v < static_cast<int64_t>(SavedEnumCount(E{}));
+    else return true;
+}
+
+inline std::string UnknownEnumValue(int64_t v) { return "unknown value " + std::to_string(v); }
+
+// A whole number brought into [lo, hi]; a line for the notes when it had to change.
+template <class I>
+void BringIntoRange(int64_t wide, I& value, int64_t lo, int64_t hi, const std::string& path, const std::string& written,
+                    ReadStatus& status) {
+    const int64_t kept = wide < lo ? lo : wide > hi ? hi : wide;
+    if (kept != wide)
+        status.notes.push_back(path + ": " + written + " is outside " + std::to_string(lo) + " to " + std::to_string(hi) +
+                               "; " + std::to_string(kept) + " is used");
+    value = static_cast<I>(kept);
+}
+
+// The same for a floating-point member.
+template <class F>
+void BringIntoRange(double wide, F& value, double lo, double hi, const std::string& path, const std::string& written,
+                    ReadStatus& status) {
+    const double kept = wide < lo ? lo : wide > hi ? hi : wide;
+    if (kept != wide) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", kept);
+        char from[32];
+        std::snprintf(from, sizeof from, "%g", lo);
+        char to[32];
+        std::snprintf(to, sizeof to, "%g", hi);
+        status.notes.push_back(path + ": " + written + " is outside " + from + " to " + to + "; " + text + " is used");
+    }
+    value = static_cast<F>(kept);
+}
+
+// Visits a number member whose value a reader brings into [lo, hi] rather than refuses,
+// whatever its size (noting the change); every other visitor sees a plain member.
+template <class V, class I>
+void BoundedMember(V& v, const char* name, I& value, int64_t lo, int64_t hi) {
+    if constexpr (requires { v.Bounded(name, value, lo, hi); })
+        v.Bounded(name, value, lo, hi);
+    else
+        v(name, value);
+}
 
 // ---- encoding ----------------------------------------------------------------------------
 template <class T>
@@ -123,6 +177,9 @@ public:
     }
     static constexpr bool kReading = true;
     ReadStatus& Status() { return status_; }
+    // A member brought into [lo, hi] (BoundedMember).
+    template <class I>
+    void Bounded(const char* name, I& value, int64_t lo, int64_t hi);
 
 private:
     const Json& in_;
@@ -160,15 +217,7 @@ void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path
         } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
             using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
             using I = typename U::type;
-            if (!j.is_number_integer() && !j.is_number_unsigned()) {
-                if (j.is_number_float()) {
-                    double d = j.get<double>();
-                    if (d != static_cast<double>(static_cast<int64_t>(d)))
-                        return status.Fail(path, "expected a whole number");
-                } else {
-                    return status.Fail(path, "expected a number");
-                }
-            }
+            if (!j.is_number()) return status.Fail(path, "expected a number");
             int64_t v = 0;
             if (j.is_number_unsigned()) {
                 uint64_t u = j.get<uint64_t>();
@@ -176,13 +225,17 @@ void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path
                     return status.Fail(path, "number out of range");
                 v = static_cast<int64_t>(u);
             } else if (j.is_number_float()) {
-                v = static_cast<int64_t>(j.get<double>());
+                const double d = j.get<double>();
+                if (!(d > -9.2e18 && d < 9.2e18)) return status.Fail(path, "number out of range");
+                if (d != static_cast<double>(static_cast<int64_t>(d))) return status.Fail(path, "expected a whole number");
+                v = static_cast<int64_t>(d);
             } else {
                 v = j.get<int64_t>();
             }
             if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
                 v > static_cast<int64_t>(std::numeric_limits<I>::max()))
                 return status.Fail(path, "number out of range");
+            if (!IsKnownEnumValue<T>(v)) return status.Fail(path, UnknownEnumValue(v));
             value = static_cast<T>(static_cast<I>(v));
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) return status.Fail(path, "expected a number");
@@ -208,6 +261,49 @@ void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path
         } else {
             static_assert(sizeof(T) == 0, "no JSON decoding for this type");
         }
+    }
+}
+
+// A whole number of any size as a 64-bit one, saturated at its ends; false (and the status
+// failed) for anything else.
+inline bool DecodeWide(const Json& j, int64_t& out, ReadStatus& status, const std::string& path) {
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        out = u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                             : static_cast<int64_t>(u);
+    } else if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (d <= -9.2e18) {
+            out = std::numeric_limits<int64_t>::min();
+        } else if (d >= 9.2e18) {
+            out = std::numeric_limits<int64_t>::max();
+        } else if (d != static_cast<double>(static_cast<int64_t>(d))) {
+            status.Fail(path, "expected a whole number");
+            return false;
+        } else {
+            out = static_cast<int64_t>(d);
+        }
+    } else {
+        status.Fail(path, "expected a number");
+        return false;
+    }
+    return true;
+}
+
+template <class I>
+void JsonReader::Bounded(const char* name, I& value, int64_t lo, int64_t hi) {
+    if (!status_.ok || !in_.is_object()) return;
+    auto it = in_.find(name);
+    if (it == in_.end() || it->is_null()) return;
+    const std::string path = path_.empty() ? std::string(name) : path_ + "." + name;
+    if constexpr (std::is_floating_point_v<I>) {
+        if (!it->is_number()) return status_.Fail(path, "expected a number");
+        BringIntoRange(it->get<double>(), value, static_cast<double>(lo), static_cast<double>(hi), path, it->dump(), status_);
+    } else {
+        int64_t wide = 0;
+        if (DecodeWide(*it, wide, status_, path)) BringIntoRange(wide, value, lo, hi, path, it->dump(), status_);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace fb::engine {
 
 void Random::Seed(uint64_t seed) {
@@ -45,6 +48,48 @@ float Random::Range(float min, float max) {
 Random& RulesRandom() {
     static Random r(20240611u);
     return r;
+}
+
+namespace {
+RangeSource* g_rulesReplacement = nullptr;
+}  // namespace
+
+RangeSource& RulesSource() { return g_rulesReplacement ? *g_rulesReplacement : RulesRandom(); }
+
+ScopedRulesSource::ScopedRulesSource(RangeSource& source) : previous_(std::exchange(g_rulesReplacement, &source)) {}
+
+ScopedRulesSource::~ScopedRulesSource() { g_rulesReplacement = previous_; }
+
+int ScriptedRandom::Range(int min, int maxExclusive) {
+    const std::string asked = "[" + std::to_string(min) + ", " + std::to_string(maxExclusive) + ")";
+    int answer = min;
+    if (next_ >= answers_.size()) {
+        faults_.push_back("draw " + std::to_string(draws_.size()) + " in " + asked + " is past the end of the script");
+    } else {
+        const int scripted = answers_[next_++];
+        const bool inside = maxExclusive <= min ? scripted == min : scripted >= min && scripted < maxExclusive;
+        if (inside)
+            answer = scripted;
+        else
+            faults_.push_back("draw " + std::to_string(draws_.size()) + ": " + std::to_string(scripted) + " is outside " + asked);
+    }
+    draws_.push_back({min, maxExclusive, answer});
+    return answer;
+}
+
+std::vector<int> ScriptedRandom::ShuffleAnswers(const std::vector<int>& order) {
+    // Replays the shuffle on the indices: at step i the element wanted at i is wherever the
+    // earlier swaps have put it (never before i).
+    std::vector<int> at(order.size());
+    for (size_t i = 0; i < at.size(); ++i) at[i] = static_cast<int>(i);
+    std::vector<int> answers;
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        const auto found = std::find(at.begin() + static_cast<std::ptrdiff_t>(i), at.end(), order[i]);
+        const auto j = found == at.end() ? i : static_cast<size_t>(found - at.begin());
+        answers.push_back(static_cast<int>(j));
+        std::swap(at[i], at[j]);
+    }
+    return answers;
 }
 
 Random& UiRandom() {

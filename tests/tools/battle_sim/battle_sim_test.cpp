@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_sim.h"
+#include "battles/register_battles.h"
 #include "support/test_battle.h"
 
 namespace fb::test {
@@ -130,6 +131,29 @@ TEST(BattleSimChecks, TheGameEndCounterReadsNewEventsAndStartsOverOnAnotherLog) 
     other.battle->gameEvents.push_back(std::make_shared<GameEventGameEnded>());
     EXPECT_EQ(ends.Count(*other.battle, &winner), 1);
     EXPECT_EQ(winner, 0);
+}
+
+TEST(BattleSimRandomDecks, RoomsOfOneStrategyClassPlayTheirOwnDecks) {
+    RegisterAllBattles();
+    // Battle06 and Battle07 are both standard opponents: with random decks only the room tells
+    // their battles apart.
+    sim::Options options;
+    options.rooms = {"Battle06", "Battle07"};
+    options.firstSeed = 1;
+    options.lastSeed = 2;
+    options.randomDecks = true;
+    const sim::Summary random = sim::Run(options);
+    EXPECT_EQ(random.battles, 4);
+    EXPECT_EQ(random.fingerprints.size(), 4u);
+    EXPECT_NE(sim::SummaryText(random).find("battles: 4 (4 distinct)"), std::string::npos) << sim::SummaryText(random);
+    EXPECT_NE(sim::SummaryJson(random).find("\"distinctBattles\":4"), std::string::npos);
+
+    // One room and one seed twice over: one distinct battle.
+    options.rooms = {"Battle06", "Battle06"};
+    options.lastSeed = 1;
+    const sim::Summary same = sim::Run(options);
+    EXPECT_EQ(same.battles, 2);
+    EXPECT_EQ(same.fingerprints.size(), 1u);
 }
 
 }  // namespace
