@@ -126,11 +126,20 @@ const TextLayout& RichText::CurrentLayout() {
     Rect r = GetNode() ? GetNode()->LocalRect() : Rect{};
     float size = fontSize_;
     if (autoSize && GetNode()) {
-        // Largest size (in steps of 2) that fits the rectangle, not below autoSizeMin.
-        while (size > autoSizeMin) {
-            const TextLayout& l = LayoutAt(std::abs(r.width), size);
-            if (l.height <= std::abs(r.height) + 0.5f && (wordWrap || l.width <= std::abs(r.width) + 0.5f)) break;
-            size = std::max(autoSizeMin, size - 2);
+        const float w = std::abs(r.width), h = std::abs(r.height);
+        const uint64_t gen = TextEngine::Get().Generation();
+        AutoFit& f = autoFit_;
+        if (f.version == version_ && f.generation == gen && f.width == w && f.height == h && f.spacing == lineSpacing &&
+            f.minimum == autoSizeMin && f.wrap == wordWrap) {
+            size = f.size;
+        } else {
+            // Largest size (in steps of 2) that fits the rectangle, not below autoSizeMin.
+            while (size > autoSizeMin) {
+                const TextLayout& l = LayoutAt(w, size);
+                if (l.height <= h + 0.5f && (wordWrap || l.width <= w + 0.5f)) break;
+                size = std::max(autoSizeMin, size - 2);
+            }
+            f = {version_, gen, w, h, lineSpacing, autoSizeMin, size, wordWrap};
         }
     }
     return LayoutAt(std::abs(r.width), size);

@@ -92,6 +92,12 @@ private:
         float width = -1, size = -1, value = 0;
         bool wrap = true;
     } prefW_, prefH_;
+    // The size autoSize chose for the last rectangle, so that a steady text does not search again.
+    struct AutoFit {
+        uint64_t version = 0, generation = 0;
+        float width = -1, height = -1, spacing = 0, minimum = 0, size = 0;
+        bool wrap = true;
+    } autoFit_;
 };
 
 // Opacity and interactivity of a subtree.

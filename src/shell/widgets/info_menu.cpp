@@ -165,8 +165,12 @@ void InfoMenu::ShowZoomedCard(const std::shared_ptr<Card>& card, const std::stri
     engine::Tweens::Main().KillTarget(zn);
     engine::ScaleTo(zn, zoomedCardScale, 0.1f).SetEase(engine::Ease::OutQuad);
 
-    std::string glossarySource = "\n" + Term(card->GetIDForText() + "ItemDescription");
-    if (!additionalText.empty()) glossarySource += "\n\n" + additionalText;
+    std::string glossarySource(1, '\n');
+    glossarySource += Term(card->GetIDForText() + "ItemDescription");
+    if (!additionalText.empty()) {
+        glossarySource += "\n\n";
+        glossarySource += additionalText;
+    }
     FillRelatedCards(*card, glossarySource);
 
     std::string glossary = mc ? mc->FormatKeywords(glossarySource) : std::string();
@@ -197,9 +201,17 @@ void InfoMenu::FillRelatedCards(Card& card, std::string& glossarySource) {
         SetActive(slot, true);
         Card& rc = *related[i];
         std::string id = rc.GetUniqueID();
-        std::string title = "<b>" + Term(id + "ItemName") + "</b>";
-        if (rc.charges > 0) title += "\n" + Term("Charges") + ": " + std::to_string(rc.charges);
-        std::string body = "\n" + Term(id + "ItemDescription");
+        std::string title = "<b>";
+        title += Term(id + "ItemName");
+        title += "</b>";
+        if (rc.charges > 0) {
+            title += '\n';
+            title += Term("Charges");
+            title += ": ";
+            title += std::to_string(rc.charges);
+        }
+        std::string body(1, '\n');
+        body += Term(id + "ItemDescription");
         glossarySource += body;
         if (slot->ChildCount() > 0)
             if (auto* picture = slot->Child(0)->GetComponent<engine::Image>()) {

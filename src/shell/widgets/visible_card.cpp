@@ -347,7 +347,9 @@ void VisibleCard::StopHighlight() {
 void VisibleCard::UpdateCount(int count) {
     if (!additionalText) return;
     SetActive(additionalText->GetNode()->Parent(), true);
-    additionalText->SetText("x" + std::to_string(count));
+    std::string text = "x";
+    text += std::to_string(count);
+    additionalText->SetText(std::move(text));
 }
 
 void VisibleCard::DisplayCardType() {
