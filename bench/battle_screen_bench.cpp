@@ -26,11 +26,14 @@
 #include "battles/strategies.h"
 #include "cards/default_decks.h"
 #include "engine/core/broker.h"
+#include "engine/core/clock.h"
+#include "engine/core/platform_services.h"
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/blend.h"
+#include "engine/sdl/scene.h"
 #include "game/battle.h"
 #include "game/deck.h"
 #include "game/game_events.h"
@@ -38,6 +41,7 @@
 #include "game/room.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
+#include "game/unit.h"
 #include "shell/menu_control.h"
 #include "shell/shell_app.h"
 #include "shell/ui_events.h"
@@ -54,10 +58,11 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Kept out of line, so that the compiler does not pair an inlined free with a new expression.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace fb;
 using namespace fb::engine;
@@ -71,6 +76,9 @@ public:
     bool Start(const std::string& roomName, uint64_t seed) {
         dir_ = std::filesystem::temp_directory_path() / ("fb_battle_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
+        ResetFrameServices();
+        Clock::Main().Reset();
+        Scene::SetCurrent(nullptr);
         AppOptions o;
         o.headless = true;
         o.width = 1920;
@@ -116,6 +124,8 @@ public:
         MessageBroker::Instance().UnsubscribeOwner(this);
         GameInput::Shutdown();
         app_.reset();
+        ResetFrameServices();
+        Clock::Main().Reset();
         Tweens::Main().KillAll();
         Timers::Main().Clear();
         std::error_code ec;
@@ -226,37 +236,50 @@ int CountNodes(Node& root) {
     return n;
 }
 
-void BM_BattleScreenFrame(benchmark::State& state) {
-    LiveBattle live;
-    if (!live.Start("Battle06", 3)) {
+// A battle of the campaign room at the human's main step of round 3, rendered; null (the
+// benchmark skipped) when it cannot be had.
+std::unique_ptr<LiveBattle> StartMidBattle(benchmark::State& state, uint64_t seed) {
+    auto live = std::make_unique<LiveBattle>();
+    if (!live->Start("Battle06", seed)) {
         state.SkipWithError("the battle did not start headless");
-        return;
+        return nullptr;
     }
-    if (!live.AdvanceToRound(4)) {
+    if (!live->AdvanceToRound(3)) {
         state.SkipWithError("the battle ended before full boards");
-        return;
+        return nullptr;
     }
-    App& app = live.app();
-    Node& root = app.GetScene().Root();
+    return live;
+}
+
+void BM_BattleScreenFrame(benchmark::State& state) {
+    uint64_t seed = 3;
+    auto live = StartMidBattle(state, seed);
+    if (!live) return;
     const int boardWidgets = static_cast<int>(BattleMenu::Instance->boardControl->visibleCards.size());
-    live.Step();
-    app.Frame(1.0 / 60);
-    uint64_t quietFrames = 0, quietAllocations = 0, framesAllocating = 0, replays = 1;
+    live->Step();
+    live->app().Frame(1.0 / 60);
+    uint64_t quietFrames = 0, quietAllocations = 0, framesAllocating = 0, replays = 1, battles = 1;
     for (auto _ : state) {
-        if (live.Idle()) {
+        if (live->Idle()) {
             state.PauseTiming();
-            // The battle goes on: the next decision and its replay.
-            if (!live.Step()) {
-                state.ResumeTiming();
-                state.SkipWithError("the battle ran out of turns before the benchmark ended");
-                break;
+            // The battle goes on, the next decision and its replay; a new battle after its end.
+            if (!live->Step()) {
+                live.reset();
+                live = StartMidBattle(state, ++seed);
+                ++battles;
+                if (!live) {
+                    state.ResumeTiming();
+                    break;
+                }
+                live->Step();
             }
             ++replays;
             state.ResumeTiming();
         }
+        Node& root = live->app().GetScene().Root();
         const int nodesBefore = CountNodes(root);
         const uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
-        app.Frame(1.0 / 60);
+        live->app().Frame(1.0 / 60);
         const uint64_t made = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
         state.PauseTiming();
         if (CountNodes(root) <= nodesBefore) {
@@ -266,6 +289,7 @@ void BM_BattleScreenFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    state.counters["battles"] = static_cast<double>(battles);
     state.counters["board_widgets"] = boardWidgets;
     state.counters["decisions_replayed"] = static_cast<double>(replays);
     state.counters["allocs_per_frame_no_new_node"] =

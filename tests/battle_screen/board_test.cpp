@@ -10,6 +10,7 @@
 
 #include "battle_screen/board_control.h"
 #include "battle_screen/enemy_hand_control.h"
+#include "battle_screen/presenter.h"
 #include "battles/strategies.h"
 #include "engine/core/broker.h"
 #include "game/dice.h"
@@ -300,7 +301,9 @@ TEST_F(BoardFixture, ASprungTrapTurnsFaceUpAtTheCentreAndStaysABoardWidgetUntilI
     EXPECT_EQ(board->ProcessGameEvent(sprung), EventDuration::Of(0.7f));
     EXPECT_TRUE(vc->FrontShown()) << "face up";
     EXPECT_FALSE(vc->TrapShown());
-    EXPECT_EQ(vc->GetNode()->Parent(), h.visuals().handControl->HandPanel()) << "above the board, under the hand's panel";
+    // Raised above the board into the hand's panel (it stays on the board without a hand).
+    HandPresenter* hand = h.visuals().handControl;
+    EXPECT_EQ(vc->GetNode()->Parent(), hand && hand->HandPanel() ? hand->HandPanel() : board->visibleUnitsHolder);
     EXPECT_LT((vc->GetNode()->WorldPosition() - onSlot).Length(), 0.01f) << "it starts from where it lay";
     h.Run(0.5);
     EXPECT_LT((vc->GetNode()->WorldPosition() - h.menu().GetNode()->WorldPosition()).Length(), 0.01f) << "lifted to the centre";
