@@ -1,5 +1,5 @@
 // The board and the opponent's hand: a replayed battle looks as the same state drawn afresh;
-// the lunge of an attack on a fort; the camera shake of hits.
+// the lunge of an attack on a fort; a sprung trap; the camera shake of hits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "battle_screen/board_control.h"
 #include "battle_screen/enemy_hand_control.h"
+#include "battle_screen/presenter.h"
 #include "battles/strategies.h"
 #include "engine/core/broker.h"
 #include "game/dice.h"
@@ -273,6 +274,55 @@ TEST_F(BoardFixture, AnEnemySpellIsShownFaceUpBeforeItsTargetForItsTime) {
     EXPECT_TRUE(ref.Get()) << "still shown at 1.3 s";
     h.Run(0.1);
     EXPECT_FALSE(ref.Get()) << "gone after 1.35 s";
+}
+
+TEST_F(BoardFixture, ASprungTrapTurnsFaceUpAtTheCentreAndStaysABoardWidgetUntilItLeaves) {
+    CardPtr trap;
+    for (const CardPtr& c : P(1).cards)
+        if (c->Kinds().trap && c->cardLocation == CardLocation::DrawPile) trap = c;
+    ASSERT_TRUE(trap) << "the opponent's deck holds a trap";
+    trap->cardLocation = CardLocation::Traps;  // as the rules leave a set trap
+    trap->laneIndex = 2;
+    auto placed = h.Log<GameEventTrapPlaced>(1);
+    placed->cardSaveID = trap->saveID;
+    placed->laneIndex = 2;
+    EXPECT_EQ(board->ProcessGameEvent(placed), EventDuration{});
+    VisibleCard* vc = board->GetVisibleCard(trap.get());
+    ASSERT_TRUE(vc);
+    EXPECT_TRUE(vc->TrapShown()) << "set face down";
+    EXPECT_FALSE(vc->FrontShown());
+    BoardPosition* slot = board->FindSlot(1, CardLocation::Traps, 2);
+    ASSERT_TRUE(slot);
+    const engine::Vec3 onSlot = vc->GetNode()->WorldPosition();
+    EXPECT_LT((onSlot - slot->GetNode()->WorldPosition()).Length(), 0.01f) << "on the opponent's trap slot of its lane";
+
+    auto sprung = h.Log<GameEventCardTrapTriggered>(1);
+    sprung->cardSaveID = trap->saveID;
+    EXPECT_EQ(board->ProcessGameEvent(sprung), EventDuration::Of(0.7f));
+    EXPECT_TRUE(vc->FrontShown()) << "face up";
+    EXPECT_FALSE(vc->TrapShown());
+    // Raised above the board into the hand's panel (it stays on the board without a hand).
+    HandPresenter* hand = h.visuals().handControl;
+    EXPECT_EQ(vc->GetNode()->Parent(), hand && hand->HandPanel() ? hand->HandPanel() : board->visibleUnitsHolder);
+    EXPECT_LT((vc->GetNode()->WorldPosition() - onSlot).Length(), 0.01f) << "it starts from where it lay";
+    h.Run(0.5);
+    EXPECT_LT((vc->GetNode()->WorldPosition() - h.menu().GetNode()->WorldPosition()).Length(), 0.01f) << "lifted to the centre";
+    EXPECT_NEAR(vc->GetNode()->WorldEulerAngles().z, 0.0f, 1e-3);
+    EXPECT_EQ(board->GetVisibleCard(trap.get()), vc) << "still the trap's board widget";
+
+    // Leaving play takes it to the opponent's pile like any board card.
+    auto gone = h.Log<GameEventCardDiscarded>(1);
+    gone->cardSaveID = trap->saveID;
+    board->ProcessGameEvent(gone);
+    EXPECT_EQ(board->GetVisibleCard(trap.get()), nullptr);
+    engine::ComponentRef<VisibleCard> ref(vc);
+    h.Run(0.8);
+    EXPECT_FALSE(ref.Get());
+
+    // A trap that never had a widget springs without a pause.
+    auto unseen = h.Log<GameEventCardTrapTriggered>(1);
+    unseen->cardSaveID = 99999;
+    EXPECT_EQ(board->ProcessGameEvent(unseen), EventDuration{});
 }
 
 TEST(BoardRemoval, ADestroyedCreatureAndItsDieFlyToTheOwnersPileAndOnlyTheCreatureFades) {
