@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fortbreak needs, only those that are missing.
+# `deps.sh play` adds what only playing needs: the Chinese, Japanese and Korean fonts (the game
+# offers those languages; the tests do not need them and skip what would).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -8,6 +10,9 @@ packages=(
   fonts-noto-core fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
+if [ "${1:-}" = "play" ]; then
+  packages+=(fonts-noto-cjk)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
