@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Fortbreak needs, only those that are missing.
-# deps.sh --test: also what only the tests need.
+# deps.sh --test: also what only the tests need (clang for the fuzz targets).
+# `deps.sh play` adds what only playing needs: the Chinese, Japanese and Korean fonts (the game
+# offers those languages; the tests do not need them and skip what would).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -12,6 +14,9 @@ packages=(
 # The test road (deps.sh --test, from test.sh) also builds the fuzz targets: clang and its libFuzzer runtime.
 if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-dev)
+fi
+if [ "${1:-}" = "play" ]; then
+  packages+=(fonts-noto-cjk)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -35,6 +35,18 @@ std::vector<std::string> LocalizedText::LanguageFontOrder(int languageInt) {
     return order;
 }
 
+size_t LocalizedText::OwnFontCount(int languageInt) {
+    switch (static_cast<Languages>(std::clamp(languageInt, 0, kLanguageCount - 1))) {
+        case Languages::Chinese:
+        case Languages::ChineseTraditional:
+        case Languages::Japanese:
+        case Languages::Korean:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
 namespace {
 
 using FormsTable = std::map<std::string, std::map<std::string, std::string>>;
@@ -236,8 +248,28 @@ int LocalizedText::CurrentLanguageInt() const {
 
 void LocalizedText::ApplyLanguageFonts(int languageInt) {
     if (!fonts_) return;
+    languageInt = std::clamp(languageInt, 0, kLanguageCount - 1);
     fonts_->ClearFallbackFonts();
-    for (const auto& name : LanguageFontOrder(languageInt)) fonts_->AppendFallbackFont("Fonts & Materials/" + name);
+    const std::vector<std::string> order = LanguageFontOrder(languageInt);
+    const size_t own = OwnFontCount(languageInt);
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::string path = "Fonts & Materials/" + order[i];
+        if (i >= own)
+            fonts_->AppendFallbackFontWhenNeeded(path);
+        else if (!fonts_->AppendFallbackFont(path))
+            missing.push_back(order[i]);
+    }
+    if (!missing.empty() && fontWarnings_.insert(languageInt).second) {
+        std::string names, packages;
+        for (const auto& m : missing) {
+            names += (names.empty() ? "" : ", ") + m;
+            std::string package = m.find("CJK") != std::string::npos ? "fonts-noto-cjk" : "fonts-noto-core";
+            if (packages.find(package) == std::string::npos) packages += (packages.empty() ? "" : ", ") + package;
+        }
+        engine::LogWarning("Text: " + LanguageSourceNames[static_cast<size_t>(languageInt)] + " is shown without its font " + names +
+                           ", so some of its letters may show as boxes (on Debian: install " + packages + ")");
+    }
     fonts_->RefreshAllTexts();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ public:
     // Loads the font asset at `assetPath` ("Fonts & Materials/NotoSans SDF") and appends it;
     // false when there is no such font.
     virtual bool AppendFallbackFont(const std::string& assetPath) = 0;
+    // Appends the font asset at `assetPath` by name only: it is looked up the first time a text
+    // needs one of its letters, and skipped silently when it is not there.
+    virtual void AppendFallbackFontWhenNeeded(const std::string& assetPath) = 0;
     // Every text redraws with the new fonts.
     virtual void RefreshAllTexts() = 0;
 };
@@ -56,6 +60,9 @@ public:
     static const std::array<std::string, 5> LanguageFontAssets;
     // The font asset names of a language, in fallback order.
     static std::vector<std::string> LanguageFontOrder(int languageInt);
+    // How many of the first fonts of that order the language is written in (Noto Sans, and the
+    // CJK font of Chinese, Japanese and Korean); the others only cover stray letters.
+    static size_t OwnFontCount(int languageInt);
     // The inflected-forms pattern of a keyword in a language (by source name), or none.
     static std::optional<std::string> GetKeywordForms(const std::string& keyword, const std::string& languageName);
     // Which language to start with when the player never picked one: the system's language
@@ -87,6 +94,8 @@ public:
 
     // Clamps to 0..12, installs the language's fonts and makes it current.
     void SetLanguage(int languageInt);
+    // The language's own fonts are loaded now, and a missing one is named in one log line (once
+    // per language); the rest of its fallback order is looked up only when a text needs it.
     void ApplyLanguageFonts(int languageInt);
     int CurrentLanguageInt() const;
 
@@ -108,6 +117,7 @@ private:
 
     ITermSource* terms_ = nullptr;
     IFontFallbacks* fonts_ = nullptr;
+    std::set<int> fontWarnings_;  // languages whose missing fonts were reported
     std::function<bool(const std::string&)> cardExists_;
     mutable std::map<std::pair<std::string, std::string>, std::shared_ptr<CompiledForms>> compiled_;
 };

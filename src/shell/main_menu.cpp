@@ -107,8 +107,14 @@ void MainMenu::OnFirstActive() {
     wire(draftButton, &MainMenu::DraftPressed);
     wire(settingsButton, &MainMenu::SettingsPressed);
     wire(quitButton, &MainMenu::QuitPressed);
-    for (int i = 0; i < 7; ++i)  // the eighth test button is not wired
-        if (auto* b = testButton[static_cast<size_t>(i)]) b->onClick.Subscribe([this, i] { TestButtonPressed(i); }, this);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = testButton[static_cast<size_t>(i)];
+        if (!b) continue;
+        if (i < 7)
+            b->onClick.Subscribe([this, i] { TestButtonPressed(i); }, this);
+        else
+            b->GetNode()->SetActive(false);  // the eighth has no action, so it is not shown
+    }
 }
 
 void MainMenu::ShowMainMenu() {

@@ -4,6 +4,7 @@
 #include "engine/sdl/layout_file.h"
 #include "engine/sdl/resources.h"
 #include "engine/sdl/widgets.h"
+#include "shell/canvas_fit.h"
 #include "shell/file_io.h"
 
 namespace fb {
@@ -11,12 +12,14 @@ namespace fb {
 using engine::Node;
 
 Node* ScreenLayout::Load(const std::string& name, Node* parent, const TermResolver& terms) {
+    SafeAreaGroup::RegisterLayoutMember();
     Node* root = engine::LoadLayout("layouts/" + name, parent);
     if (root) RefreshTexts(*root, terms);
     return root;
 }
 
 Node* ScreenLayout::Build(const json::Json& layout, Node* parent, const TermResolver& terms) {
+    SafeAreaGroup::RegisterLayoutMember();
     Node* root = engine::BuildLayout(layout, parent, "layout");
     if (root) RefreshTexts(*root, terms);
     return root;

@@ -21,20 +21,22 @@ class TextEngineFonts : public IFontFallbacks {
 public:
     void ClearFallbackFonts() override { fonts_.clear(); }
     bool AppendFallbackFont(const std::string& assetPath) override {
-        auto font = engine::Resources::LoadFont(assetPath);
+        // Quiet: the localizer says in one line which fonts of the language are missing.
+        auto font = engine::Resources::TryLoadFont(assetPath);
         if (!font) return false;
-        fonts_.push_back(font);
+        fonts_.push_back({font, assetPath, true});
         return true;
     }
+    void AppendFallbackFontWhenNeeded(const std::string& assetPath) override { fonts_.push_back({nullptr, assetPath, false}); }
     void RefreshAllTexts() override {
         // The last resort keeps every glyph the language fonts lack drawable.
         auto fonts = fonts_;
-        if (auto last = engine::Resources::LastResortFont()) fonts.push_back(last);
-        engine::TextEngine::Get().SetFallbackFonts(fonts);
+        if (auto last = engine::Resources::LastResortFont()) fonts.push_back({last, {}, true});
+        engine::TextEngine::Get().SetFallbackChain(fonts);
     }
 
 private:
-    std::vector<std::shared_ptr<engine::FontAsset>> fonts_;
+    std::vector<engine::TextEngine::Fallback> fonts_;
 };
 
 TermStoreSource& Terms() {

@@ -57,8 +57,8 @@ TEST_F(BattleScreenFixture, ANewBattleIsShownSetUpSavedAndReplayedOnItsTimeline)
     // Entering the room logged a few events (the room's modifiers); they count as shown.
     const size_t beforeSetUp = Log().size();
     EXPECT_FALSE(FileExists(h.mc().dataControl.SavePath()));
-    h.Run(0.25);
-    EXPECT_EQ(Log().size(), beforeSetUp) << "set up only after 0.55 s";
+    h.Run(0.23);  // the last frame before 0.55 s
+    EXPECT_EQ(Log().size(), beforeSetUp) << "set up at 0.55 s, not before";
     h.Run(0.05);
     ASSERT_GT(Log().size(), beforeSetUp);
     EXPECT_TRUE(EventCast<GameEventGameStarted>(Log()[beforeSetUp]));

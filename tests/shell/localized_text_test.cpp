@@ -1,5 +1,6 @@
 #include "shell/localized_text.h"
 
+#include "engine/core/log.h"
 #include "engine/core/term_store.h"
 #include "shell/platform_adapters.h"
 
@@ -16,6 +17,7 @@ public:
         fonts.push_back(path);
         return true;
     }
+    void AppendFallbackFontWhenNeeded(const std::string& path) override { fonts.push_back("when needed: " + path); }
     void RefreshAllTexts() override { ++refreshes; }
     std::vector<std::string> fonts;
     int refreshes = 0;
@@ -77,11 +79,30 @@ TEST_F(TextFixture, SetLanguageClampsAndInstallsFonts) {
         text.SetLanguage(c.value);
         EXPECT_EQ(terms.CurrentLanguage(), c.language) << c.value;
     }
+    EXPECT_EQ(fonts.refreshes, 4);
+}
+
+// A language's own fonts are loaded when it is shown; the others wait until a text needs them.
+// Only a missing font of the language shown is reported, in one line, once.
+TEST_F(TextFixture, FontsOfTheLanguageShownAndOneLineForAMissingOne) {
+    const std::string dir = "Fonts & Materials/";
+    engine::LogCapture log;
+    text.SetLanguage(static_cast<int>(Languages::English));
+    EXPECT_EQ(fonts.fonts, (std::vector<std::string>{dir + "NotoSans SDF", "when needed: " + dir + "NotoSansCJKsc SDF",
+                                                     "when needed: " + dir + "NotoSansCJKtc SDF", "when needed: " + dir + "NotoSansCJKjp SDF",
+                                                     "when needed: " + dir + "NotoSansCJKkr SDF"}));
     text.SetLanguage(static_cast<int>(Languages::Japanese));
-    EXPECT_EQ(fonts.fonts, (std::vector<std::string>{"Fonts & Materials/NotoSans SDF", "Fonts & Materials/NotoSansCJKjp SDF",
-                                                     "Fonts & Materials/NotoSansCJKsc SDF", "Fonts & Materials/NotoSansCJKtc SDF"}))
-        << "the missing Korean font is skipped";
-    EXPECT_EQ(fonts.refreshes, 5);
+    EXPECT_EQ(fonts.fonts, (std::vector<std::string>{dir + "NotoSans SDF", dir + "NotoSansCJKjp SDF", "when needed: " + dir + "NotoSansCJKsc SDF",
+                                                     "when needed: " + dir + "NotoSansCJKtc SDF", "when needed: " + dir + "NotoSansCJKkr SDF"}));
+    EXPECT_TRUE(log.Lines().empty()) << "the Korean font is missing, but no Korean is shown";
+
+    text.SetLanguage(static_cast<int>(Languages::Korean));
+    EXPECT_EQ(fonts.fonts.front(), dir + "NotoSans SDF");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0];
+    for (const char* part : {"Korean", "NotoSansCJKkr SDF", "fonts-noto-cjk"}) EXPECT_NE(line.find(part), std::string::npos) << line;
+    text.SetLanguage(static_cast<int>(Languages::Korean));
+    EXPECT_EQ(log.Lines().size(), 1u) << "said once";
 }
 
 TEST(LanguageTables, FontOrderOfEveryLanguage) {

@@ -219,6 +219,8 @@ TEST(TitleScreen, TestButtonsInTestMode) {
     h.RunUntil(0.5);
     auto* title = h.control->GetMenu<MainMenu>();
     EXPECT_TRUE(title->testButtons->ActiveSelf());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(title->testButton[static_cast<size_t>(i)]->GetNode()->ActiveInHierarchy()) << i;
+    EXPECT_FALSE(title->testButton[7]->GetNode()->ActiveInHierarchy()) << "a button with no action is not shown";
     std::vector<bool> collections;
     int owner = 0;
     engine::MessageBroker::Instance().Subscribe<UIEventShowCollection>(&owner, [&](const UIEventShowCollection& m) {

@@ -35,7 +35,7 @@ TEST(StartUp, HeadlessWithoutSaveFile) {
     EXPECT_FALSE(title->IsOpen()) << "every screen hidden at 0.1 s";
     EXPECT_EQ(shown, 0);
 
-    h.RunUntil(0.3);
+    h.RunUntil(0.28);  // the frame before 0.3 s
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(h.audio.music.empty());
     h.RunUntil(0.34);
@@ -71,6 +71,24 @@ TEST(StartUp, HeadlessWithoutSaveFile) {
     EXPECT_FALSE(title->continueButton->GetNode()->ActiveSelf());
     EXPECT_FALSE(title->testButtons->ActiveSelf());
     EXPECT_TRUE(h.audio.effects.empty()) << "applying the settings plays nothing";
+}
+
+// The set-up runs before the first frame moves the clock, so the two delays land on the frames
+// at 0.1 s and 0.3 s, not one frame later.
+TEST(StartUp, HideAt0_1AndTitleAt0_3) {
+    ShellHarness h;
+    double hiddenAt = -1, shownAt = -1;
+    engine::MessageBroker::Instance().Subscribe<UIEventShowMainMenu>(&shownAt, [&](const UIEventShowMainMenu&) {
+        if (shownAt < 0) shownAt = h.app->Time();
+    });
+    auto* title = h.control->GetMenu<MainMenu>();
+    while (h.app->Time() < 0.5) {
+        h.app->Frame(1.0 / 60);
+        if (hiddenAt < 0 && !title->IsOpen()) hiddenAt = h.app->Time();
+    }
+    EXPECT_NEAR(hiddenAt, 0.1, 1e-6);
+    EXPECT_NEAR(shownAt, 0.3, 1e-6);
+    engine::MessageBroker::Instance().UnsubscribeOwner(&shownAt);
 }
 
 TEST(StartUp, EachShowMainMenuRunsItsOwnDelayedStep) {

@@ -454,7 +454,7 @@ Canvas Board(int w, int h) {
     return c;
 }
 
-Canvas TitleArt(int w, int h, const std::string& fontPath) {
+Canvas TitleArt(int w, int h) {
     Canvas c = Background(2024, Color::Hex(0x8A5A2A), w, h);
     float W = float(w), H = float(h);
     // Three towers on a ridge, the middle one breaking.
@@ -467,44 +467,48 @@ Canvas TitleArt(int w, int h, const std::string& fontPath) {
         c.FillRect(x - tw * 0.08f, base - th * 0.75f, tw * 0.16f, th * 0.12f, Color::Hex(0xFFB347, 0.9f));
     };
     c.RadialGlow(W * 0.5f, H * 0.3f, W * 0.3f, Color::Hex(0xFFB347, 0.35f), Color::Hex(0xFFB347, 0));
-    tower(W * 0.28f, H * 0.78f, W * 0.06f, H * 0.32f, false);
-    tower(W * 0.5f, H * 0.74f, W * 0.08f, H * 0.42f, true);
-    tower(W * 0.72f, H * 0.78f, W * 0.06f, H * 0.32f, false);
+    // Low enough that the lettering above them stays clear when a wide screen crops the art.
+    tower(W * 0.28f, H * 0.83f, W * 0.06f, H * 0.3f, false);
+    tower(W * 0.5f, H * 0.79f, W * 0.08f, H * 0.4f, true);
+    tower(W * 0.72f, H * 0.83f, W * 0.06f, H * 0.3f, false);
     // Sparks rising from the broken tower.
     Random r(77);
     for (int i = 0; i < 120; ++i)
-        c.FillCircle(W * 0.5f + Rf(r, -W * 0.12f, W * 0.12f), H * Rf(r, 0.15f, 0.6f), Rf(r, 2, 7), Color::Hex(0xFFC870, Rf(r, 0.3f, 0.9f)));
+        c.FillCircle(W * 0.5f + Rf(r, -W * 0.12f, W * 0.12f), H * Rf(r, 0.2f, 0.65f), Rf(r, 2, 7), Color::Hex(0xFFC870, Rf(r, 0.3f, 0.9f)));
+    return c;
+}
 
-    // The title lettering, rendered with the system font and composited with a shadow and gold fill.
-    if (TTF_WasInit() || TTF_Init() == 0) {
-        if (TTF_Font* font = TTF_OpenFont(fontPath.c_str(), int(H * 0.16f))) {
-            SDL_Color white{255, 255, 255, 255};
-            if (SDL_Surface* s0 = TTF_RenderUTF8_Blended(font, "FORTBREAK", white)) {
-                SDL_Surface* s = SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(s0);
-                if (s) {
-                    Canvas text(s->w, s->h, 1);
-                    Canvas shadow(s->w, s->h, 1);
-                    SDL_LockSurface(s);
-                    for (int y = 0; y < s->h; ++y)
-                        for (int x = 0; x < s->w; ++x) {
-                            const uint8_t* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-                            float a = px[3] / 255.0f;
-                            if (a <= 0) continue;
-                            float t = float(y) / s->h;
-                            text.Blend(x, y, Mix(Color::Hex(0xFFF1B0), Color::Hex(0xC0861C), t).WithAlpha(a));
-                            shadow.Blend(x, y, Color{0, 0, 0, a * 0.7f});
-                        }
-                    SDL_UnlockSurface(s);
-                    float tx = (W - s->w) / 2, ty = H * 0.08f;
-                    c.Draw(shadow, tx + 10, ty + 12);
-                    c.Draw(text, tx, ty);
-                    SDL_FreeSurface(s);
-                }
-            }
-            TTF_CloseFont(font);
-        }
+Canvas TitleLogo(int textPx, const std::string& fontPath) {
+    // The title lettering, rendered with the system font and composited with a shadow and gold
+    // fill, on a transparent picture just large enough for both.
+    const float shadowX = textPx * 0.06f, shadowY = textPx * 0.07f;
+    if (!(TTF_WasInit() || TTF_Init() == 0)) return Canvas(1, 1);
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), textPx);
+    if (!font) return Canvas(1, 1);
+    SDL_Surface* s = nullptr;
+    if (SDL_Surface* s0 = TTF_RenderUTF8_Blended(font, "FORTBREAK", SDL_Color{255, 255, 255, 255})) {
+        s = SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s0);
     }
+    TTF_CloseFont(font);
+    if (!s) return Canvas(1, 1);
+    Canvas text(s->w, s->h, 1);
+    Canvas shadow(s->w, s->h, 1);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            float a = px[3] / 255.0f;
+            if (a <= 0) continue;
+            float t = float(y) / s->h;
+            text.Blend(x, y, Mix(Color::Hex(0xFFF1B0), Color::Hex(0xC0861C), t).WithAlpha(a));
+            shadow.Blend(x, y, Color{0, 0, 0, a * 0.7f});
+        }
+    SDL_UnlockSurface(s);
+    Canvas c(s->w + int(shadowX) + 2, s->h + int(shadowY) + 2, 1);
+    SDL_FreeSurface(s);
+    c.Draw(shadow, shadowX, shadowY);
+    c.Draw(text, 0, 0);
     return c;
 }
 

@@ -25,7 +25,10 @@ Canvas Fort(FactionArt f, bool fallen, int w, int h);
 Canvas Die(FactionArt f, int size);
 Canvas Board(int w, int h);
 Canvas Background(uint32_t seed, Color tint, int w, int h);
-Canvas TitleArt(int w, int h, const std::string& fontPath);
+// The title's landscape (no lettering: the logo is its own picture, kept whole on every screen).
+Canvas TitleArt(int w, int h);
+// The title lettering at a font size of `textPx`, on a transparent picture.
+Canvas TitleLogo(int textPx, const std::string& fontPath);
 Canvas Panel(int w, int h, bool gold);
 Canvas Button(int w, int h, Color c);
 Canvas ArrowHead(int size);

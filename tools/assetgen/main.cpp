@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     out.Png("Images/UI/PowerBadge", [=] { return Badge(Color::Hex(0xB8322A), 96); });
     out.Png("Images/UI/HPBadge", [=] { return Badge(Color::Hex(0x2F8A3E), 96); });
     out.Png("Images/UI/Board", [=] { return Board(1920, 1080); });
-    out.Png("Images/UI/Title", [=] { return TitleArt(1920, 1080, FindFont()); });
+    out.Png("Images/UI/Title", [=] { return TitleArt(1920, 1080); });
+    out.Png("Images/UI/TitleLogo", [=] { return TitleLogo(240, FindFont()); });
     out.Png("Images/UI/MenuBackground", [=] { return Background(31337, Color::Hex(0x6A4A2A), 1920, 1080); });
     out.Png("Images/UI/Panel", [=] { return Panel(256, 256, false); });
     out.Png("Images/UI/PanelGold", [=] { return Panel(256, 256, true); });

@@ -36,7 +36,9 @@ int Timers::CancelOwner(const void* owner) {
 
 void Timers::Update() {
     const TimerId firstLate = nextId_;  // scheduled during this Update: wait for the next one
-    const double now = clock_->RealTime();
+    // Frame times add up with rounding (six frames of 1/60 s make 0.09999...): a call due within
+    // a microsecond counts as due.
+    const double now = clock_->RealTime() + kDueTolerance;
     for (;;) {
         auto it = queue_.begin();
         while (it != queue_.end() && it->first.first <= now && it->first.second >= firstLate) ++it;

@@ -39,6 +39,8 @@ public:
     // Runs every due call that was scheduled before this Update began. A call may schedule or
     // cancel others (itself included) freely.
     void Update();
+    // How close to its deadline a call counts as due.
+    static constexpr double kDueTolerance = 1e-6;
 
     void Clear();
 

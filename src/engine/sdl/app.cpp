@@ -199,8 +199,22 @@ void App::UpdateComponents(float dt, bool late) {
     }
 }
 
+void App::StartComponents() {
+    std::vector<Component*>& list = startList_;
+    list.clear();
+    scene_->Root().Visit([&](Node& n) {
+        if (!n.ActiveSelf()) return;
+        for (auto& c : n.Components()) list.push_back(c.get());
+    });
+    for (Component* c : list)
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled()) c->EnsureStarted();
+}
+
 void App::Frame(double dt) {
     if (!scene_) return;
+    // What was added since the last frame starts at the time it was added: a delay it schedules
+    // in Start counts from there, not from the end of this frame's step.
+    StartComponents();
     time_ += dt;
     Clock::Main().Advance(dt);
     float fdt = static_cast<float>(Clock::Main().DeltaTime());

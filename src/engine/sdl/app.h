@@ -2,7 +2,8 @@
 // The application: command-line flags, SDL start-up, the window or the offscreen target, the
 // scene and the frame loop.
 //
-// One frame, in this order: the clock advances; input is polled (Input::Main().Update on the
+// One frame, in this order: components added since the last frame start (Start runs before the
+// clock moves, so delays scheduled there count from the moment they were added); the clock advances; input is polled (Input::Main().Update on the
 // input source, whose after-update hooks track the held pointer); the after-input hooks run;
 // interface pointer dispatch; per-frame work (component Update, the per-frame streams, the
 // per-frame hooks); timers and tweens (Timers::Main, Tweens::Main, the time hooks); LateUpdate
@@ -95,6 +96,9 @@ public:
 
 private:
     void UpdateComponents(float dt, bool late);
+    // Start for every active component that has not started yet (before the clock advances).
+    void StartComponents();
+    std::vector<Component*> startList_;
 
     AppOptions options_;
     std::unique_ptr<Scene> scene_;

@@ -18,6 +18,11 @@ struct Ctx {
     void Warn(const std::string& what) const { LogWarning("Layout " + where + ": " + what); }
 };
 
+std::vector<std::pair<std::string, LayoutMemberBuilder>>& ExtraMembers() {
+    static std::vector<std::pair<std::string, LayoutMemberBuilder>> members;
+    return members;
+}
+
 bool ReadVec2(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = {j[0].get<float>(), j[1].get<float>()};
@@ -295,9 +300,20 @@ void BuildNode(const Json& j, Node* node, const Ctx& ctx) {
         if (!sv->content) ctx.Warn("scroll view '" + node->Name() + "' has no content node");
         sv->WireScrollbars();
     }
+    for (const auto& [member, build] : ExtraMembers())
+        if (auto it = j.find(member); it != j.end()) build(*it, *node, [&ctx](const std::string& what) { ctx.Warn(what); });
 }
 
 }  // namespace
+
+void RegisterLayoutMember(const std::string& member, LayoutMemberBuilder build) {
+    for (auto& [name, b] : ExtraMembers())
+        if (name == member) {
+            b = std::move(build);
+            return;
+        }
+    ExtraMembers().emplace_back(member, std::move(build));
+}
 
 Node* BuildLayout(const Json& layout, Node* parent, const std::string& where) {
     if (!parent) return nullptr;

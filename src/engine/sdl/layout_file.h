@@ -16,10 +16,12 @@
 //   layoutElement {minWidth, minHeight, preferredWidth, preferredHeight, ignore}
 //   scrollView {content, viewport, horizontal, vertical, horizontalScrollbar, verticalScrollbar}
 //   children [ ... ]
+//   and the members registered by RegisterLayoutMember
 // Colours are "#RRGGBB", "#RRGGBBAA", a colour name or [r, g, b, a] (0..1). References to other
 // nodes (a toggle's graphic, a scroll view's content) are names found below the node.
 // A text's "term" is kept in a TextTerm component for the localizer; "text" is shown as it is.
 // Bad members are skipped with a developer-log line; a missing or unreadable file gives null.
+#include <functional>
 #include <string>
 
 #include "engine/core/json.h"
@@ -32,6 +34,12 @@ class TextTerm : public ComponentOf<TextTerm> {
 public:
     std::string term;
 };
+
+// Members that a higher layer adds to the layout language (the shell's "safeArea"): after a
+// node's own members are built, the builder of each registered member the node has is called
+// with the member's value; `warn` writes a line naming the layout.
+using LayoutMemberBuilder = std::function<void(const json::Json& value, Node& node, const std::function<void(const std::string&)>& warn)>;
+void RegisterLayoutMember(const std::string& member, LayoutMemberBuilder build);
 
 Node* LoadLayout(const std::string& path, Node* parent);
 Node* BuildLayout(const json::Json& layout, Node* parent, const std::string& where = "layout");

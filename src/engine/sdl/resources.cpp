@@ -211,6 +211,13 @@ void Resources::RegisterSprite(const std::string& path, std::shared_ptr<Sprite> 
 bool Resources::HasSprite(const std::string& path) { return TryLoadSprite(path) != nullptr; }
 
 std::shared_ptr<FontAsset> Resources::LoadFont(const std::string& path) {
+    bool knownMissing = S().missingFonts.count(path) > 0;
+    auto font = TryLoadFont(path);
+    if (!font && !knownMissing) LogWarning("Resources: no font at " + path);
+    return font;
+}
+
+std::shared_ptr<FontAsset> Resources::TryLoadFont(const std::string& path) {
     auto& s = S();
     if (auto it = s.fonts.find(path); it != s.fonts.end()) return it->second;
     if (s.missingFonts.count(path)) return nullptr;
@@ -227,7 +234,6 @@ std::shared_ptr<FontAsset> Resources::LoadFont(const std::string& path) {
     }
     if (!asset) {
         s.missingFonts.insert(path);
-        LogWarning("Resources: no font at " + path);
         return nullptr;
     }
     s.fonts[path] = asset;

@@ -82,6 +82,8 @@ public:
     // folders, else the system font that the name stands for (Noto Sans, Noto Sans CJK, DejaVu
     // Sans). Null and one log line when neither exists.
     static std::shared_ptr<FontAsset> LoadFont(const std::string& path);
+    // Like LoadFont but quiet (callers that log their own line, or none).
+    static std::shared_ptr<FontAsset> TryLoadFont(const std::string& path);
     // The default interface font (Noto Sans, else DejaVu Sans), never null while either exists.
     static std::shared_ptr<FontAsset> DefaultFont();
     // The last fallback of every text (DejaVu Sans), null when it is not installed.

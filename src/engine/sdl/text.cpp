@@ -227,9 +227,25 @@ TTF_Font* TextEngine::Font(const FontAsset& asset, bool bold, bool italic, int p
 }
 
 void TextEngine::SetFallbackFonts(std::vector<std::shared_ptr<FontAsset>> fonts) {
-    std::erase(fonts, nullptr);
-    fallbacks_ = std::move(fonts);
+    std::vector<Fallback> chain;
+    for (auto& f : fonts)
+        if (f) chain.push_back({std::move(f), {}, true});
+    SetFallbackChain(std::move(chain));
+}
+
+void TextEngine::SetFallbackChain(std::vector<Fallback> chain) {
+    std::erase_if(chain, [](const Fallback& f) { return !f.font && f.path.empty(); });
+    for (auto& f : chain)
+        if (f.font) f.lookedUp = true;
+    fallbacks_ = std::move(chain);
     ++generation_;
+}
+
+std::vector<std::shared_ptr<FontAsset>> TextEngine::FallbackFonts() const {
+    std::vector<std::shared_ptr<FontAsset>> out;
+    for (auto& f : fallbacks_)
+        if (f.font) out.push_back(f.font);
+    return out;
 }
 
 const FontAsset* TextEngine::FontForChar(char32_t cp, const FontAsset* primary, bool bold, int px) {
@@ -239,8 +255,13 @@ const FontAsset* TextEngine::FontForChar(char32_t cp, const FontAsset* primary, 
         return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
     };
     if (has(primary)) return primary;
-    for (auto& fb : fallbacks_)
-        if (has(fb.get())) return fb.get();
+    for (auto& fb : fallbacks_) {
+        if (!fb.lookedUp) {
+            fb.lookedUp = true;
+            fb.font = Resources::TryLoadFont(fb.path);
+        }
+        if (has(fb.font.get())) return fb.font.get();
+    }
     const FontAsset* last = Resources::LastResortFont().get();
     if (has(last)) return last;
     return primary;  // drawn as the primary font's missing-glyph box

@@ -7,8 +7,8 @@
 // shown as it is.
 //
 // Fonts: each character is drawn with the first font of its chain that has a glyph for it: the
-// text's own font (or its <font> tag's), the global fallback list (set by the language), then
-// DejaVu Sans.
+// text's own font (or its <font> tag's), the global fallback list (set by the language; a font of
+// it may be looked up only when a character first needs it), then DejaVu Sans.
 #include <SDL_ttf.h>
 
 #include <memory>
@@ -81,9 +81,21 @@ public:
     TextLayout Layout(const std::vector<TextSpan>& spans, const TextLayoutParams& params);
     // An opened font at a pixel size (1..512), null when the file cannot be opened.
     TTF_Font* Font(const FontAsset& asset, bool bold, bool italic, int pixelSize);
+    // One font of the fallback list: a font, or a font asset path that is looked up the first
+    // time a character needs it (no font before it has the character). A path that names no
+    // font is skipped, silently.
+    struct Fallback {
+        std::shared_ptr<FontAsset> font;
+        std::string path;
+        bool lookedUp = false;
+    };
     // The fonts tried after a text's own font, in order. Changing it re-lays out every text.
     void SetFallbackFonts(std::vector<std::shared_ptr<FontAsset>> fonts);
-    const std::vector<std::shared_ptr<FontAsset>>& FallbackFonts() const { return fallbacks_; }
+    void SetFallbackChain(std::vector<Fallback> chain);
+    // The fallback fonts found so far (paths not yet looked up, or not found, are left out).
+    std::vector<std::shared_ptr<FontAsset>> FallbackFonts() const;
+    // Whether the fallback at `index` was looked up (tests).
+    bool FallbackLookedUp(size_t index) const { return index < fallbacks_.size() && fallbacks_[index].lookedUp; }
     // Counts every change that can change a layout (fallback fonts).
     uint64_t Generation() const { return generation_; }
     bool Available() const { return ready_; }
@@ -93,7 +105,7 @@ private:
     struct OpenFont;
     const FontAsset* FontForChar(char32_t cp, const FontAsset* primary, bool bold, int px);
     std::vector<std::unique_ptr<OpenFont>> open_;
-    std::vector<std::shared_ptr<FontAsset>> fallbacks_;
+    std::vector<Fallback> fallbacks_;
     uint64_t generation_ = 1;
     bool ready_ = false;
 };

@@ -222,6 +222,41 @@ TEST(Resources, MissingSpriteAndFontGiveNoneAndOneLogLine) {
     EXPECT_NE(Resources::DefaultFont(), nullptr);
 }
 
+// A fallback given by path is looked up only when a character needs it, and quietly skipped when
+// it names no font.
+TEST(TextFallbacks, LookedUpWhenACharacterNeedsThem) {
+    auto& engine = TextEngine::Get();
+    const auto saved = engine.FallbackFonts();
+    LogCapture capture;
+    engine.SetFallbackChain({{nullptr, "Fonts & Materials/NoSuchFont SDF"}, {nullptr, "Fonts & Materials/DejaVuSans SDF"}});
+    TextLayoutParams params;
+    engine.Layout(ParseRichText("Plain text, déjà vu", Color::White()), params);
+    EXPECT_FALSE(engine.FallbackLookedUp(0)) << "the text's own font has every letter";
+    auto layout = engine.Layout(ParseRichText("snow \u2603", Color::White()), params);
+    EXPECT_TRUE(engine.FallbackLookedUp(0));
+    EXPECT_TRUE(engine.FallbackLookedUp(1));
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+    bool drawnWithDejaVu = false;
+    for (const auto& run : layout.runs) drawnWithDejaVu |= run.text.find("\u2603") != std::string::npos && run.font && run.font->name == "DejaVuSans SDF";
+    EXPECT_TRUE(drawnWithDejaVu);
+    engine.SetFallbackFonts(saved);
+}
+
+TEST(TextFallbacks, JapaneseLettersFromTheCjkFont) {
+    if (!Resources::TryLoadFont("Fonts & Materials/NotoSansCJKjp SDF"))
+        GTEST_SKIP() << "fonts-noto-cjk is not installed (scripts/deps.sh play installs it)";
+    auto& engine = TextEngine::Get();
+    const auto saved = engine.FallbackFonts();
+    engine.SetFallbackChain({{nullptr, "Fonts & Materials/NotoSansCJKjp SDF"}});
+    auto layout = engine.Layout(ParseRichText("日本語", Color::White()), TextLayoutParams{});
+    ASSERT_FALSE(layout.runs.empty());
+    for (const auto& run : layout.runs) {
+        ASSERT_TRUE(run.font);
+        EXPECT_EQ(run.font->name, "NotoSansCJKjp SDF") << run.text;
+    }
+    engine.SetFallbackFonts(saved);
+}
+
 TEST(RichTextParsing, TagsColoursAndLiterals) {
     auto spans = ParseRichText("a<color=#FF0000>b<color=white>c</color>d</color><b>e</b><x>f", Color::Black());
     ASSERT_EQ(spans.size(), 6u);

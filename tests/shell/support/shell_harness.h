@@ -20,14 +20,14 @@
 namespace fb {
 
 struct ShellHarness {
-    explicit ShellHarness(bool start = true, bool testMode = false) : testMode(testMode) {
+    explicit ShellHarness(bool start = true, bool testMode = false, int width = 480, int height = 270) : testMode(testMode) {
         engine::ResetFrameServices();
         engine::Clock::Main().Reset();
         engine::Scene::SetCurrent(nullptr);
         engine::AppOptions o;
         o.headless = true;
-        o.width = 480;
-        o.height = 270;
+        o.width = width;
+        o.height = height;
         app = std::make_unique<engine::App>(o);
         app->Start();
         if (start) Start();
