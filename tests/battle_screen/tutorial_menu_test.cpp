@@ -162,7 +162,7 @@ TEST_F(OverlayFixture, OpensWhenTheReplayShowsTheTutorialsStartAndClosesWithTheB
 // restriction that holds the player still until the lesson begins.
 TEST_F(OverlayFixture, TheFirstTutorialBattleOpensTheOverlayWithItsFirstPrompt) {
     ASSERT_NE(h.EnterRoom("Battle01", 1), nullptr);
-    h.Run(4.0);
+    h.Run(10.0);  // the opening hands are drawn and fanned before the tutorial begins
     EXPECT_TRUE(overlay().IsOpen());
     ASSERT_NE(h.mc().currentPopup, nullptr);
     h.mc().BlockingPopupDismissed(true);  // chain A's second link: the lane labels and a panel
