@@ -247,6 +247,10 @@ bool Session::Start(std::string& error) {
         error = "the application did not start";
         return false;
     }
+    if (options_.tour && options_.fromBattle >= 0 && !WriteTourSave(dataDir, options_.fromBattle)) {
+        error = "cannot write the tour's save in " + dataDir;
+        return false;
+    }
     ShellOptions shell;
     shell.dataDir = dataDir;
     shell.headless = true;
@@ -269,6 +273,7 @@ bool Session::Start(std::string& error) {
         pendingShotTurn_ = turnsShown_;
         pendingShotAt_ = app_->Time() + 0.4;
     });
+    if (options_.tour) return true;
     if (!Registry::Rooms().Contains(options_.battle)) {
         error = "unknown room " + options_.battle;
         return false;
@@ -444,7 +449,8 @@ Summary Session::Run(Driver& driver) {
 
 std::string Usage() {
     return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive strategy]\n"
-           "                  [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n";
+           "                  [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n"
+           "       screen-bot --tour [--from-battle N] [--seed N] [--size WxH] [--shots DIR] [--json]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
@@ -510,12 +516,21 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             options.turns = static_cast<int>(n);
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--tour") {
+            options.tour = true;
+        } else if (arg == "--from-battle") {
+            if (!value() || !number(0, 49, n)) return false;
+            options.fromBattle = static_cast<int>(n);
         } else {
             error = "unknown argument " + arg;
             return false;
         }
     }
-    if (!haveBattle) {
+    if (options.fromBattle >= 0 && !options.tour) {
+        error = "--from-battle needs --tour";
+        return false;
+    }
+    if (!haveBattle && !options.tour) {
         error = "--battle is required";
         return false;
     }
@@ -524,6 +539,16 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
 
 std::string SummaryJson(const Summary& s) {
     json::Json j = json::Json::object();
+    if (s.tour) {
+        j["screens"] = s.screens;
+        json::Json battles = json::Json::array();
+        for (const auto& b : s.battles) battles.push_back({{"battle", b.battle}, {"result", b.result}});
+        j["battles"] = battles;
+        j["errors"] = s.errors;
+        j["seconds"] = s.seconds;
+        if (s.stalled) j["stalled"] = s.stallReason;
+        return j.dump();
+    }
     j["battle"] = s.battle;
     j["seed"] = s.seed;
     j["turns"] = s.turns;
@@ -540,6 +565,15 @@ std::string SummaryJson(const Summary& s) {
 
 std::string SummaryText(const Summary& s) {
     std::ostringstream out;
+    if (s.tour) {
+        out << "tour: " << s.screens.size() << " screens shown, " << s.battles.size() << " battles, " << s.seconds << " s\n";
+        for (const auto& name : s.screens) out << "screen: " << name << "\n";
+        for (const auto& b : s.battles) out << "battle: " << b.battle << " " << b.result << "\n";
+        for (const auto& shot : s.shots) out << "picture: " << shot << "\n";
+        if (s.stalled) out << "stalled: " << s.stallReason << "\n";
+        for (const auto& e : s.errors) out << e << "\n";
+        return out.str();
+    }
     out << s.battle << " seed " << s.seed << ": " << s.result << " after " << s.turns << " turns, " << s.replayedEvents
         << " of " << s.events << " events shown, frames " << s.frameMsMedian << " ms median, " << s.frameMsMax
         << " ms at most, " << s.seconds << " s\n";
@@ -560,7 +594,7 @@ Summary RunBot(const Options& options, std::string& error) {
             error = "no driver " + options.drive;
             return summary;
         }
-        summary = session.Run(*driver);
+        summary = options.tour ? RunTour(session, *driver) : session.Run(*driver);
     }
     for (const std::string& line : log.Lines())
         if (line.rfind("error: ", 0) == 0) summary.errors.push_back(line);
