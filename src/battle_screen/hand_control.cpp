@@ -492,7 +492,13 @@ void HandControl::PointerExit(VisibleCard* vc) {
         pendingCardExit_ = true;
         return;
     }
-    hoveredVC.Set(nullptr);
+    // A die sits on its creature's widget: leaving the die leaves the pointer over the creature,
+    // which sends no new enter, so the hover falls back to the widget around the one left.
+    VisibleCard* around = nullptr;
+    if (vc && vc->GetNode())
+        for (engine::Node* n = vc->GetNode()->Parent(); n && !around; n = n->Parent())
+            if (auto* outer = n->GetComponent<VisibleCard>(); outer && IsOwnWidget(outer)) around = outer;
+    if (hoveredVC.Value() == vc || !hoveredVC.Value()) hoveredVC.Set(around);
     CardPtr card = CardOf(vc);
     const bool keep = visualsControl && !visualsControl->processingEvents && card && card->player &&
                       card->player->playerIndex == 0 &&

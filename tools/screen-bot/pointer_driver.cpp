@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/scene.h"
+#include "engine/sdl/ui_pointer.h"
 #include "game/battle.h"
 #include "game/dice.h"
 #include "game/game_events.h"
@@ -154,10 +155,26 @@ bool PointerDriver::Gesture(Session& s, engine::Vec2 from, engine::Vec2 to, cons
     Battle* b = s.CurrentBattle();
     const size_t before = b ? b->gameEvents.size() : 0;
     Down(s, from);
+    HandControl* hand = Hand();
+    const bool pickedUp = hand && hand->originatingArrowVC.Value();
     for (int i = 1; i <= kDragSteps; ++i) Move(s, from + (to - from) * (static_cast<float>(i) / kDragSteps));
     Move(s, to);
+    // What the pointer is over at the release, for the error line when no command follows.
+    std::string over = "nothing";
+    if (hand && hand->hoveredVC.Value() && hand->hoveredVC.Value()->GetCard())
+        over = hand->hoveredVC.Value()->GetCard()->GetClassName();
+    else if (hand && hand->hoveredBoardPosition.Value())
+        over = "a slot";
+    else if (engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), to)) {
+        over = "node " + hit->Name();
+        for (engine::Node* n = hit; n; n = n->Parent())
+            if (auto* vc = n->GetComponent<VisibleCard>()) {
+                over += " of " + (vc->GetCard() ? vc->GetCard()->GetClassName() : std::string("a card widget"));
+                break;
+            }
+    }
     Up(s, to);
-    return AwaitCommand(s, before, what);
+    return AwaitCommand(s, before, what + (pickedUp ? " (picked up, released over " + over + ")" : " (not picked up)"));
 }
 
 bool PointerDriver::AwaitCommand(Session& s, size_t eventsBefore, const std::string& what) {

@@ -249,6 +249,10 @@ bool Session::Start(std::string& error) {
         error = "the application did not start";
         return false;
     }
+    if (options_.tour && options_.fromBattle >= 0 && !WriteTourSave(dataDir, options_.fromBattle)) {
+        error = "cannot write the tour's save in " + dataDir;
+        return false;
+    }
     ShellOptions shell;
     shell.dataDir = dataDir;
     shell.headless = true;
@@ -264,6 +268,10 @@ bool Session::Start(std::string& error) {
     broker.Subscribe<UIEventShowEndTurnDiscard>(this, [this](const UIEventShowEndTurnDiscard& m) {
         choice_ = {true, true, m.minChosen, m.maxChosen, m.actionToPerformOnConfirm};
     });
+    // The end of the battle as the screen announces it: the victory or defeat screens take the
+    // ended battle out of the run, so the result is kept here, not read from the run afterwards.
+    broker.Subscribe<UIEventShowVictory>(this, [this](const UIEventShowVictory&) { resultShown_ = "victory"; });
+    broker.Subscribe<UIEventShowDefeat>(this, [this](const UIEventShowDefeat&) { resultShown_ = "defeat"; });
     broker.Subscribe<UIEventRenderingGameEvent>(this, [this](const UIEventRenderingGameEvent& m) {
         if (!EventCast<GameEventTurnStarted>(m.gameEvent)) return;
         ++turnsShown_;
@@ -271,6 +279,7 @@ bool Session::Start(std::string& error) {
         pendingShotTurn_ = turnsShown_;
         pendingShotAt_ = app_->Time() + 0.4;
     });
+    if (options_.tour) return true;
     if (!Registry::Rooms().Contains(options_.battle)) {
         error = "unknown room " + options_.battle;
         return false;
@@ -366,6 +375,7 @@ Summary Session::Run(Driver& driver) {
     Summary summary;
     summary.battle = options_.battle;
     summary.seed = options_.seed;
+    summary.endWanted = options_.turns == 0;
     const auto wallStart = std::chrono::steady_clock::now();
     // The title's opening, then the room entered as the game does.
     while (app_->Time() < 0.5) Frame();
@@ -385,6 +395,11 @@ Summary Session::Run(Driver& driver) {
             pendingShotAt_ = -1;
             TakeShot(name);
         }
+        if (!resultShown_.empty()) {
+            // Let the hand-over and its effects run a moment, then stop.
+            for (int i = 0; i < 30; ++i) Frame();
+            break;
+        }
         Battle* battle = CurrentBattle();
         VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
         if (!battle || !v) {
@@ -396,6 +411,8 @@ Summary Session::Run(Driver& driver) {
             continue;
         }
         const size_t size = battle->gameEvents.size();
+        summary.events = static_cast<int>(size);
+        summary.replayedEvents = v->lastGameEventIndex + 1;
         if (v->lastGameEventIndex != lastIndex || size != lastSize) {
             lastIndex = v->lastGameEventIndex;
             lastSize = size;
@@ -405,8 +422,8 @@ Summary Session::Run(Driver& driver) {
         const bool idle = allShown && !v->processingEvents && BattleMenu::Instance->IsOpen();
         if (options_.turns > 0 && turnsShown_ > options_.turns && pendingShotAt_ < 0) break;
         if (idle && battle->HasGameEnded()) {
-            // Let the hand-over and its effects run a moment, then stop.
-            for (int i = 0; i < 30; ++i) Frame();
+            // The end shown and no end screen announced (a battle with no hand-over): stop too.
+            for (int i = 0; i < 30 && resultShown_.empty(); ++i) Frame();
             break;
         }
         if (idle && driver.Act(*this)) lastProgress = app_->Time();
@@ -422,14 +439,11 @@ Summary Session::Run(Driver& driver) {
     }
     TakeShot("end");
 
-    if (Battle* battle = CurrentBattle()) {
-        summary.events = static_cast<int>(battle->gameEvents.size());
+    if (!resultShown_.empty()) {
+        summary.result = resultShown_;
+    } else if (Battle* battle = CurrentBattle()) {
         if (auto ended = battle->FindGameEnded()) summary.result = ended->winningPlayerIndex == 0 ? "victory" : "defeat";
-    } else if (RunData* run = Run(); run && run->battlesCompleted > 0) {
-        summary.result = "victory";
     }
-    if (BattleMenu* menu = BattleMenu::Instance; menu && menu->visualsControl)
-        summary.replayedEvents = menu->visualsControl->lastGameEventIndex + 1;
     summary.turns = std::min(turnsShown_, options_.turns > 0 ? options_.turns : turnsShown_);
     if (!frameMs_.empty()) {
         std::vector<double> sorted = frameMs_;
@@ -446,7 +460,8 @@ Summary Session::Run(Driver& driver) {
 
 std::string Usage() {
     return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive pointer|rules]\n"
-           "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n";
+           "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n"
+           "       screen-bot --tour [--from-battle N] [--seed N] [--input mouse|touch] [--size WxH] [--shots DIR] [--json]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
@@ -519,12 +534,21 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             options.turns = static_cast<int>(n);
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--tour") {
+            options.tour = true;
+        } else if (arg == "--from-battle") {
+            if (!value() || !number(0, 49, n)) return false;
+            options.fromBattle = static_cast<int>(n);
         } else {
             error = "unknown argument " + arg;
             return false;
         }
     }
-    if (!haveBattle) {
+    if (options.fromBattle >= 0 && !options.tour) {
+        error = "--from-battle needs --tour";
+        return false;
+    }
+    if (!haveBattle && !options.tour) {
         error = "--battle is required";
         return false;
     }
@@ -533,6 +557,16 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
 
 std::string SummaryJson(const Summary& s) {
     json::Json j = json::Json::object();
+    if (s.tour) {
+        j["screens"] = s.screens;
+        json::Json battles = json::Json::array();
+        for (const auto& b : s.battles) battles.push_back({{"battle", b.battle}, {"result", b.result}});
+        j["battles"] = battles;
+        j["errors"] = s.errors;
+        j["seconds"] = s.seconds;
+        if (s.stalled) j["stalled"] = s.stallReason;
+        return j.dump();
+    }
     j["battle"] = s.battle;
     j["seed"] = s.seed;
     j["turns"] = s.turns;
@@ -549,6 +583,15 @@ std::string SummaryJson(const Summary& s) {
 
 std::string SummaryText(const Summary& s) {
     std::ostringstream out;
+    if (s.tour) {
+        out << "tour: " << s.screens.size() << " screens shown, " << s.battles.size() << " battles, " << s.seconds << " s\n";
+        for (const auto& name : s.screens) out << "screen: " << name << "\n";
+        for (const auto& b : s.battles) out << "battle: " << b.battle << " " << b.result << "\n";
+        for (const auto& shot : s.shots) out << "picture: " << shot << "\n";
+        if (s.stalled) out << "stalled: " << s.stallReason << "\n";
+        for (const auto& e : s.errors) out << e << "\n";
+        return out.str();
+    }
     out << s.battle << " seed " << s.seed << ": " << s.result << " after " << s.turns << " turns, " << s.replayedEvents
         << " of " << s.events << " events shown, frames " << s.frameMsMedian << " ms median, " << s.frameMsMax
         << " ms at most, " << s.seconds << " s\n";
@@ -569,7 +612,7 @@ Summary RunBot(const Options& options, std::string& error) {
             error = "no driver " + options.drive;
             return summary;
         }
-        summary = session.Run(*driver);
+        summary = options.tour ? RunTour(session, *driver) : session.Run(*driver);
     }
     for (const std::string& line : log.Lines())
         if (line.rfind("error: ", 0) == 0) summary.errors.push_back(line);

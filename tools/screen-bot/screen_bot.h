@@ -55,6 +55,11 @@ struct Options {
     // drawn): the replay runs on game time, so a run takes what its frames cost, not its seconds.
     double frameSeconds = 1.0 / 30;
     int renderEvery = 6;
+    // The tour of the game's screens (RunTour) instead of one battle; with fromBattle >= 0 it
+    // continues a campaign run with that many battles completed and the tutorials done.
+    bool tour = false;
+    int fromBattle = -1;
+    int tourBattles = 2;  // battles the tour plays
 };
 
 struct Summary {
@@ -71,8 +76,21 @@ struct Summary {
     bool stalled = false;
     std::string stallReason;
     std::vector<std::string> shots;  // files written
+    // The tour: the class names of the screens shown, in order, and each battle played.
+    bool tour = false;
+    std::vector<std::string> screens;
+    struct BattlePlayed {
+        std::string battle, result;
+    };
+    std::vector<BattlePlayed> battles;
+    int battlesWanted = 0;
+    // Played to the end (no turn limit): a battle left unfinished fails the run.
+    bool endWanted = false;
 
-    bool Failed() const { return stalled || !errors.empty(); }
+    bool Failed() const {
+        return stalled || !errors.empty() || (tour && static_cast<int>(battles.size()) < battlesWanted) ||
+               (!tour && endWanted && result == "unfinished");
+    }
 };
 
 class Session;
@@ -117,6 +135,10 @@ public:
     void PressKey(int key);
     // The scripted input that every gesture goes through.
     engine::ScriptedInput& Script() { return *script_; }
+    // Writes a picture of the current frame to the shots folder (when one is given).
+    void Shot(const std::string& name) { TakeShot(name); }
+    const Options& GetOptions() const { return options_; }
+    const std::vector<std::string>& Shots() const { return shots_; }
     // What the hand does after a command of the human: the run and the save file written, the
     // replay started.
     void SaveAndReplay();
@@ -145,6 +167,7 @@ private:
     int pendingShotTurn_ = 0;
     double pendingShotAt_ = -1;
     uint64_t frames_ = 0;
+    std::string resultShown_;  // "victory" or "defeat" once the screen announced it
 };
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
@@ -154,6 +177,15 @@ std::string SummaryText(const Summary& summary);
 
 // Runs the whole thing (what the command does).
 Summary RunBot(const Options& options, std::string& error);
+
+// The tour, by pointer only: the title, Continue (or New Adventure on a fresh start), the
+// adventure, its settings and back, then for each battle the conversation, the battle, the
+// victory or defeat screen, the rewards and the conversation after a win, and the adventure
+// again. A picture of every screen shown goes to the shots folder.
+Summary RunTour(Session& session, Driver& driver);
+// Writes the save of a campaign run with `battlesCompleted` battles done and the tutorials
+// (battles and deck building) completed, by the game's own save code.
+bool WriteTourSave(const std::string& dataDir, int battlesCompleted);
 
 }  // namespace bot
 }  // namespace fb

@@ -46,6 +46,9 @@ TEST(ScreenBotArguments, RefusesBadInput) {
         {"--battle", "Battle06", "--drive", "magic"},  // no such driver
         {"--battle", "Battle06", "--frobnicate"},      // unknown flag
         {"--battle"},                                  // value missing
+        {"--battle", "Battle06", "--input", "pen"},    // no such pointer
+        {"--battle", "Battle06", "--from-battle", "5"},  // a start point without the tour
+        {"--tour", "--from-battle", "50"},             // past the campaign's last battle
     };
     for (const auto& c : cases) {
         Options o;
@@ -72,6 +75,28 @@ TEST(ScreenBotSummary, JsonCarriesTheListedFieldsAndFailsOnErrors) {
     EXPECT_FALSE(s.Failed());
     s.stalled = true;
     EXPECT_TRUE(s.Failed());
+    // Played to the end, a battle that never ended fails; a turn limit makes it a normal stop.
+    s.stalled = false;
+    s.endWanted = true;
+    EXPECT_TRUE(s.Failed());
+    s.result = "defeat";
+    EXPECT_FALSE(s.Failed());
+}
+
+TEST(ScreenBotSummary, TourJsonListsScreensAndBattles) {
+    Summary s;
+    s.tour = true;
+    s.battlesWanted = 2;
+    s.screens = {"MainMenu", "AdventureMenu"};
+    s.battles = {{"Battle06", "victory"}};
+    auto j = json::Parse(SummaryJson(s));
+    ASSERT_TRUE(j);
+    EXPECT_EQ((*j)["screens"][1], "AdventureMenu");
+    EXPECT_EQ((*j)["battles"][0]["result"], "victory");
+    EXPECT_TRUE(j->contains("errors") && j->contains("seconds"));
+    EXPECT_TRUE(s.Failed());  // one battle of the two wanted
+    s.battles.push_back({"Battle07", "defeat"});
+    EXPECT_FALSE(s.Failed());
 }
 
 }  // namespace
