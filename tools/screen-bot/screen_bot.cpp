@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/battle_screens.h"
@@ -270,8 +271,8 @@ bool Session::Start(std::string& error) {
     });
     // The end of the battle as the screen announces it: the victory or defeat screens take the
     // ended battle out of the run, so the result is kept here, not read from the run afterwards.
-    broker.Subscribe<UIEventShowVictory>(this, [this](const UIEventShowVictory&) { resultShown_ = "victory"; });
-    broker.Subscribe<UIEventShowDefeat>(this, [this](const UIEventShowDefeat&) { resultShown_ = "defeat"; });
+    broker.Subscribe<UIEventShowVictory>(this, [this](const UIEventShowVictory&) { EndShown("victory"); });
+    broker.Subscribe<UIEventShowDefeat>(this, [this](const UIEventShowDefeat&) { EndShown("defeat"); });
     broker.Subscribe<UIEventRenderingGameEvent>(this, [this](const UIEventRenderingGameEvent& m) {
         if (!EventCast<GameEventTurnStarted>(m.gameEvent)) return;
         ++turnsShown_;
@@ -285,6 +286,13 @@ bool Session::Start(std::string& error) {
         return false;
     }
     return true;
+}
+
+void Session::EndShown(const std::string& result) {
+    resultShown_ = result;
+    Battle* battle = CurrentBattle();
+    VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
+    if (battle && v) endCounts_ = {static_cast<int>(battle->gameEvents.size()), v->lastGameEventIndex + 1};
 }
 
 MenuControl& Session::Controller() const { return *MenuControl::Instance; }
@@ -441,6 +449,7 @@ Summary Session::Run(Driver& driver) {
 
     if (!resultShown_.empty()) {
         summary.result = resultShown_;
+        if (endCounts_.first > 0) std::tie(summary.events, summary.replayedEvents) = endCounts_;
     } else if (Battle* battle = CurrentBattle()) {
         if (auto ended = battle->FindGameEnded()) summary.result = ended->winningPlayerIndex == 0 ? "victory" : "defeat";
     }

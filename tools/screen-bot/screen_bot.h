@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/vec.h"
@@ -167,7 +168,9 @@ private:
     int pendingShotTurn_ = 0;
     double pendingShotAt_ = -1;
     uint64_t frames_ = 0;
+    void EndShown(const std::string& result);
     std::string resultShown_;  // "victory" or "defeat" once the screen announced it
+    std::pair<int, int> endCounts_{0, 0};  // events in the log and events shown, at that moment
 };
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
