@@ -123,15 +123,6 @@ uint64_t BattleFingerprint(const Battle& battle) {
     return out;
 }
 
-// The creature whose warcry target the battle waits for (the last step event naming one).
-CardPtr PendingWarcryCard(const RunData& run) {
-    const auto& log = run.battle->gameEvents;
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (auto* step = EventCast<GameEventTurnStepBegun>(*it); step && step->warcryCardSaveID > 0)
-            return run.GetCardBySaveID(step->warcryCardSaveID);
-    return nullptr;
-}
-
 int CardsToDiscard(const Battle& battle) {
     for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it)
         if (auto* e = EventCast<GameEventEndOfTurnDiscardStarted>(*it)) return e->numberOfCardsToDiscard;
@@ -460,7 +451,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
                 continue;
             case GameStep::WarcryTrigger: {
                 if (!humanTurn) break;
-                CardPtr card = PendingWarcryCard(*run);
+                CardPtr card = run->GetCardBySaveID(b.PendingWarcryCardSaveID());
                 if (!card) {
                     violation("a warcry target is awaited for no creature");
                     broken = true;

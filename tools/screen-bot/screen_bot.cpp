@@ -53,15 +53,6 @@ std::shared_ptr<PvEBattle> MakeStrategy(const std::string& name) {
     return nullptr;
 }
 
-// The creature whose warcry target the battle waits for (the last step event naming one).
-CardPtr PendingWarcryCard(const RunData& run) {
-    const auto& log = run.battle->gameEvents;
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (auto* step = EventCast<GameEventTurnStepBegun>(*it); step && step->warcryCardSaveID > 0)
-            return run.GetCardBySaveID(step->warcryCardSaveID);
-    return nullptr;
-}
-
 bool ParseSize(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -108,7 +99,7 @@ public:
                 return EndStep(s);
             case GameStep::WarcryTrigger: {
                 if (!humansTurn) return false;
-                CardPtr card = PendingWarcryCard(*s.Run());
+                CardPtr card = s.Run()->GetCardBySaveID(b->PendingWarcryCardSaveID());
                 if (!card) return false;
                 TargetPtr target = strategy_->ChooseWarcryTarget(card);
                 if (!target) {
@@ -288,6 +279,32 @@ bool Session::Start(std::string& error) {
     return true;
 }
 
+ReplayWatch::ReplayWatch(Session& s) : lastProgress_(s.App().Time()) {}
+
+bool ReplayWatch::Update(Session& s) {
+    Battle* battle = s.CurrentBattle();
+    VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
+    onScreen_ = battle && v;
+    if (!onScreen_) return false;
+    logged_ = static_cast<int>(battle->gameEvents.size());
+    if (v->lastGameEventIndex + 1 != shown_ || logged_ != lastLogged_) {
+        shown_ = v->lastGameEventIndex + 1;
+        lastLogged_ = logged_;
+        Progressed(s);
+    }
+    allShown_ = logged_ > 0 && shown_ == logged_;
+    return allShown_ && !v->processingEvents && BattleMenu::Instance->IsOpen();
+}
+
+void ReplayWatch::Progressed(Session& s) { lastProgress_ = s.App().Time(); }
+
+bool ReplayWatch::Stalled(Session& s) const { return s.App().Time() - lastProgress_ > s.GetOptions().stallSeconds; }
+
+std::string ReplayWatch::StallReason(const Battle& battle) const {
+    return allShown_ ? "the battle waits in step " + std::string(ToString(battle.currentStep)) + " and nothing answers"
+                     : "the replay stopped at event " + std::to_string(shown_) + " of " + std::to_string(logged_);
+}
+
 void Session::EndShown(const std::string& result) {
     resultShown_ = result;
     Battle* battle = CurrentBattle();
@@ -389,9 +406,7 @@ Summary Session::Run(Driver& driver) {
     while (app_->Time() < 0.5) Frame();
     StartBattle();
 
-    int lastIndex = -2;
-    size_t lastSize = 0;
-    double lastProgress = app_->Time();
+    ReplayWatch watch(*this);
     const double start = app_->Time();
     bool done = false;
     while (!done) {
@@ -408,39 +423,28 @@ Summary Session::Run(Driver& driver) {
             for (int i = 0; i < 30; ++i) Frame();
             break;
         }
+        const bool idle = watch.Update(*this);
         Battle* battle = CurrentBattle();
-        VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
-        if (!battle || !v) {
-            if (now - lastProgress > options_.stallSeconds) {
+        if (!battle || !watch.OnScreen()) {
+            if (watch.Stalled(*this)) {
                 summary.stalled = true;
                 summary.stallReason = "no battle on the battle screen";
                 break;
             }
             continue;
         }
-        const size_t size = battle->gameEvents.size();
-        summary.events = static_cast<int>(size);
-        summary.replayedEvents = v->lastGameEventIndex + 1;
-        if (v->lastGameEventIndex != lastIndex || size != lastSize) {
-            lastIndex = v->lastGameEventIndex;
-            lastSize = size;
-            lastProgress = now;
-        }
-        const bool allShown = size > 0 && static_cast<size_t>(v->lastGameEventIndex + 1) == size;
-        const bool idle = allShown && !v->processingEvents && BattleMenu::Instance->IsOpen();
+        summary.events = watch.Logged();
+        summary.replayedEvents = watch.Shown();
         if (options_.turns > 0 && turnsShown_ > options_.turns && pendingShotAt_ < 0) break;
         if (idle && battle->HasGameEnded()) {
             // The end shown and no end screen announced (a battle with no hand-over): stop too.
             for (int i = 0; i < 30 && resultShown_.empty(); ++i) Frame();
             break;
         }
-        if (idle && driver.Act(*this)) lastProgress = app_->Time();
-        if (now - lastProgress > options_.stallSeconds) {
+        if (idle && driver.Act(*this)) watch.Progressed(*this);
+        if (watch.Stalled(*this)) {
             summary.stalled = true;
-            summary.stallReason = allShown ? "the battle waits in step " + std::string(ToString(battle->currentStep)) +
-                                                 " and nothing answers"
-                                           : "the replay stopped at event " + std::to_string(v->lastGameEventIndex + 1) +
-                                                 " of " + std::to_string(size);
+            summary.stallReason = watch.StallReason(*battle);
             break;
         }
         if (now - start > options_.maxSeconds) break;

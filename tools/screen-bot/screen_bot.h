@@ -173,6 +173,27 @@ private:
     std::pair<int, int> endCounts_{0, 0};  // events in the log and events shown, at that moment
 };
 
+// Watches the replay of the battle on screen from frame to frame: what is logged and shown,
+// whether it waits for the human, and whether it made no progress for too long.
+class ReplayWatch {
+public:
+    explicit ReplayWatch(Session& session);
+    // Reads the screen; true when every logged event is shown and the replay is idle.
+    bool Update(Session& session);
+    // Something happened (an event shown, logged, or a driver's action).
+    void Progressed(Session& session);
+    bool Stalled(Session& session) const;
+    std::string StallReason(const Battle& battle) const;
+    bool OnScreen() const { return onScreen_; }
+    int Logged() const { return logged_; }
+    int Shown() const { return shown_; }
+
+private:
+    double lastProgress_ = 0;
+    int logged_ = 0, lastLogged_ = -1, shown_ = -1;
+    bool onScreen_ = false, allShown_ = false;
+};
+
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
 std::string Usage();
 std::string SummaryJson(const Summary& summary);

@@ -150,29 +150,17 @@ private:
     std::string PlayBattle(VictoryMenu& victory, DefeatMenu& defeat) {
         const Options& o = s_.GetOptions();
         engine::App& app = s_.App();
-        int lastIndex = -2;
-        size_t lastSize = 0;
-        double lastProgress = app.Time();
+        ReplayWatch watch(s_);
         const double start = app.Time();
         while (true) {
             s_.Frame();
             if (victory.IsOpen()) return "victory";
             if (defeat.IsOpen()) return "defeat";
             const double now = app.Time();
+            const bool idle = watch.Update(s_);
             Battle* battle = s_.CurrentBattle();
-            VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
-            if (battle && v) {
-                const size_t size = battle->gameEvents.size();
-                if (v->lastGameEventIndex != lastIndex || size != lastSize) {
-                    lastIndex = v->lastGameEventIndex;
-                    lastSize = size;
-                    lastProgress = now;
-                }
-                const bool allShown = size > 0 && static_cast<size_t>(v->lastGameEventIndex + 1) == size;
-                const bool idle = allShown && !v->processingEvents && BattleMenu::Instance->IsOpen();
-                if (idle && !battle->HasGameEnded() && driver_.Act(s_)) lastProgress = app.Time();
-            }
-            if (now - lastProgress > o.stallSeconds) {
+            if (idle && battle && !battle->HasGameEnded() && driver_.Act(s_)) watch.Progressed(s_);
+            if (watch.Stalled(s_)) {
                 Fail("the battle stalled");
                 return {};
             }
