@@ -265,6 +265,8 @@ void BoardControl::PlayerDiscardsCard(Card* card) {
         n->SetParent(visibleUnitsHolder, true);
         auto move = engine::MoveWorld(n, to, d);
         if (rider != vc) continue;
+        // On its way out it takes no pointer: a press there is meant for what it passes over.
+        if (vc->canvasGroup) vc->canvasGroup->blocksRaycasts = false;
         if (vc->canvasGroup) engine::FadeTo(vc->canvasGroup, 0, d);
         engine::NodeRef ref = n->Ref();
         move.OnComplete([ref, d] {

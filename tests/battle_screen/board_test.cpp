@@ -350,6 +350,7 @@ TEST(BoardRemoval, ADestroyedCreatureAndItsDieFlyToTheOwnersPileAndOnlyTheCreatu
     EXPECT_EQ(board.GetVisibleCard(carrier.get()), nullptr) << "no longer a board widget";
     EXPECT_EQ(board.GetVisibleCard(rider.get()), die) << "the die stays one until its own event";
     EXPECT_EQ(die->GetNode()->Parent(), board.visibleUnitsHolder);
+    EXPECT_FALSE(creature->canvasGroup->blocksRaycasts) << "a press on the way is meant for what lies below";
     h.Run(0.4);
     for (VisibleCard* vc : {creature, die})
         EXPECT_LT((vc->GetNode()->WorldPosition() - pile->WorldPosition()).Length(), 0.01f);

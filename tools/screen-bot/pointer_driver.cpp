@@ -96,6 +96,19 @@ TargetPtr MatchingTarget(Card& card, const Target* wanted) {
     return nullptr;
 }
 
+// The topmost widget at a screen point, named for an error line.
+std::string WhatIsAt(Session& s, engine::Vec2 p) {
+    engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), p);
+    if (!hit) return "nothing";
+    std::string out = "node " + hit->Name();
+    for (engine::Node* n = hit; n; n = n->Parent())
+        if (auto* vc = n->GetComponent<VisibleCard>()) {
+            out += " of " + (vc->GetCard() ? vc->GetCard()->GetClassName() : std::string("a card widget"));
+            break;
+        }
+    return out;
+}
+
 }  // namespace
 
 PointerDriver::PointerDriver(std::shared_ptr<PvEBattle> strategy, bool touch) : strategy_(std::move(strategy)), touch_(touch) {}
@@ -165,16 +178,10 @@ bool PointerDriver::Gesture(Session& s, engine::Vec2 from, engine::Vec2 to, cons
         over = hand->hoveredVC.Value()->GetCard()->GetClassName();
     else if (hand && hand->hoveredBoardPosition.Value())
         over = "a slot";
-    else if (engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), to)) {
-        over = "node " + hit->Name();
-        for (engine::Node* n = hit; n; n = n->Parent())
-            if (auto* vc = n->GetComponent<VisibleCard>()) {
-                over += " of " + (vc->GetCard() ? vc->GetCard()->GetClassName() : std::string("a card widget"));
-                break;
-            }
-    }
+    else
+        over = WhatIsAt(s, to);
     Up(s, to);
-    return AwaitCommand(s, before, what + (pickedUp ? " (picked up, released over " + over + ")" : " (not picked up)"));
+    return AwaitCommand(s, before, what + (pickedUp ? " (picked up, released over " + over + ")" : " (not picked up at " + WhatIsAt(s, from) + ")"));
 }
 
 bool PointerDriver::AwaitCommand(Session& s, size_t eventsBefore, const std::string& what) {
