@@ -473,7 +473,8 @@ Summary Session::Run(Driver& driver) {
 
 std::string Usage() {
     return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive pointer|rules]\n"
-           "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--json]\n"
+           "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--render-every N]\n"
+           "                  [--json]\n"
            "       screen-bot --tour [--from-battle N] [--seed N] [--input mouse|touch] [--size WxH] [--shots DIR] [--json]\n";
 }
 
@@ -545,6 +546,9 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         } else if (arg == "--turns") {
             if (!value() || !number(0, 100000, n)) return false;
             options.turns = static_cast<int>(n);
+        } else if (arg == "--render-every") {
+            if (!value() || !number(1, 1000, n)) return false;
+            options.renderEvery = static_cast<int>(n);
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--tour") {

@@ -21,7 +21,7 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--battle", "Battle06", "--seed", "7", "--p0", "aggro", "--data-dir", "/tmp/x", "--size", "1080x2340",
-                       "--shots", "out", "--turns", "6", "--json", "--drive", "strategy"},
+                       "--shots", "out", "--turns", "6", "--json", "--drive", "strategy", "--render-every", "30"},
                       o, error))
         << error;
     EXPECT_EQ(o.battle, "Battle06");
@@ -33,6 +33,7 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     EXPECT_EQ(o.shots, "out");
     EXPECT_EQ(o.turns, 6);
     EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.renderEvery, 30);
 }
 
 TEST(ScreenBotArguments, RefusesBadInput) {
