@@ -150,9 +150,18 @@ void AdventureMenu::RenderBattle() {
 }
 
 void AdventureMenu::StartBattle() {
-    HideMenu(false);
     MenuControl& mc = Mc();
     std::shared_ptr<RoomBattle> battle = roomBattleShown;
+    // A campaign run whose deck was deleted has nothing to fight with: the player is asked for a
+    // deck and stays here.
+    if (battle && mc.runData->isPvE && !battle->isTutorialBattle) {
+        auto deck = mc.runData->GetCurrentDeck();
+        if (!deck || deck->cardIDs.empty()) {
+            mc.ShowCentreNotification(mc.GetLocalizedString("NotEnoughCardsInDeckPrompt"), nullptr);
+            return;
+        }
+    }
+    HideMenu(false);
     if (!battle) return;
     if (!mc.runData->isPvE) {
         mc.runData->EnterNewRoom(battle);
