@@ -24,15 +24,6 @@ namespace {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
 
-Node* LoadContent(const char* layout, Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load(layout, &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
-    return content;
-}
-
 void SetInteractable(engine::Button* b, bool on) {
     if (b) b->interactable = on;
 }
@@ -42,7 +33,7 @@ void SetInteractable(engine::Button* b, bool on) {
 // ---- AdventureMenu --------------------------------------------------------------------------
 
 BasicMenu* AdventureMenu::Build(Node& screenNode) {
-    LoadContent("AdventureMenu", screenNode);
+    ScreenLayout::LoadScreen("AdventureMenu", screenNode);
     return screenNode.AddComponent<AdventureMenu>();
 }
 
@@ -211,7 +202,7 @@ void AdventureMenu::StartPressed() {
 // ---- RealmsMenu ------------------------------------------------------------------------------
 
 BasicMenu* RealmsMenu::Build(Node& screenNode) {
-    LoadContent("RealmsMenu", screenNode);
+    ScreenLayout::LoadScreen("RealmsMenu", screenNode);
     return screenNode.AddComponent<RealmsMenu>();
 }
 

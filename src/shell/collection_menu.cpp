@@ -44,11 +44,7 @@ const engine::Color kRunDeckHighlight{0, 1, 1, 1};
 }  // namespace
 
 BasicMenu* CollectionMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("CollectionMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("CollectionMenu", screenNode);
     return screenNode.AddComponent<CollectionMenu>();
 }
 

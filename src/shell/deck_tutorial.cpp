@@ -67,6 +67,7 @@ void DeckTutorial::OnShowingAdventureBattle(int battleIndexShown) {
     if (!run || !run->inRun || run->battlesCompleted != 5 || !run->isPvE) return;
     if (BasicMenu* overlay = Overlay()) overlay->ShowMenu(false);
     inTutorial = true;
+    ++pass_;
     step = -1;
     NextStep();
 }
@@ -132,8 +133,8 @@ void DeckTutorial::NextStep() {
     if (!mc) return;
     auto& broker = engine::MessageBroker::Instance();
     // Each wait takes the first matching message after its panel appears.
-    auto advanceIfRunning = [this] {
-        if (inTutorial) NextStep();
+    auto advanceIfRunning = [this, pass = pass_] {
+        if (inTutorial && pass == pass_) NextStep();
     };
     const int value = step++;
     switch (value) {

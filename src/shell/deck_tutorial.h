@@ -36,6 +36,9 @@ private:
     void ShowBanner(const std::string& text, engine::Vec3 position);
     void HideBanner();
     engine::NodeRef banner_;
+    // Counts the beginnings: a wait armed by an earlier pass finds another number and does nothing
+    // (it would advance the new pass a second time and skip a panel).
+    int pass_ = 0;
     void ShowInfo(const char* term, engine::Vec3 position);
     void ShowInstruction(const char* term, engine::Vec3 position, int infoType);
     void EndTutorial();

@@ -144,6 +144,19 @@ TEST_F(DeckTutorialFixture, ClosingTheCollectionEarlyCompletesItToo) {
     EXPECT_TRUE(mc().settings.completedDeckTutorial);
 }
 
+TEST_F(DeckTutorialFixture, ARestartLeavesTheEarlierPassesWaitsWithoutEffect) {
+    WatchPanels();
+    ShowBattle(5);
+    ClickInfo();  // the first pass waits for the collection
+    ShowBattle(5);  // the player pages away and back: the lesson begins again
+    ClickInfo();
+    shown.clear();
+    OpenCollection();
+    // One advance: the second panel of the collection, not a panel skipped by a second advance.
+    EXPECT_EQ(shown, std::vector<std::string>{Term("DeckBuildingTutorialInformation02")});
+    EXPECT_EQ(tutorial->step, 2);
+}
+
 TEST_F(DeckTutorialFixture, WithoutTheOverlayThePanelsUseTheShellsOwnWidgets) {
     ShowBattle(5);
     Popup* popup = mc().currentPopup;
