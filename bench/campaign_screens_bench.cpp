@@ -5,21 +5,12 @@
 // the game does).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include "battle_screen/battle_screens.h"
 #include "engine/core/broker.h"
-#include "engine/core/clock.h"
-#include "engine/core/platform_services.h"
-#include "engine/core/timers.h"
 #include "engine/core/tween.h"
-#include "engine/sdl/app.h"
-#include "engine/sdl/scene.h"
 #include "game/battle.h"
 #include "game/room.h"
 #include "game/run_data.h"
@@ -28,8 +19,8 @@
 #include "shell/end_game.h"
 #include "shell/main_menu.h"
 #include "shell/settings_menu.h"
-#include "shell/shell_app.h"
 #include "shell/ui_events.h"
+#include "headless_shell.h"
 #include "shell/support/screen_pointer.h"
 
 using namespace fb;
@@ -40,28 +31,9 @@ namespace {
 // realm animation on top).
 constexpr int kDone = 12;
 
-struct CampaignBench {
-    explicit CampaignBench(benchmark::State& state) {
-        dir = std::filesystem::temp_directory_path() / ("fb_campaign_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::ResetFrameServices();
-        engine::Clock::Main().Reset();
-        engine::Scene::SetCurrent(nullptr);
-        engine::AppOptions o;
-        o.headless = true;
-        o.width = 1920;
-        o.height = 1080;
-        app = std::make_unique<engine::App>(o);
-        if (!app->Start()) {
-            state.SkipWithError("no headless renderer");
-            app.reset();
-            return;
-        }
-        ShellOptions shell;
-        shell.headless = true;
-        shell.dataDir = dir.string();
-        shell.screens = AllScreenTemplates();
-        mc = StartShell(*app, shell);
+struct CampaignBench : bench::HeadlessShell {
+    explicit CampaignBench(benchmark::State& state) : HeadlessShell(state, "campaign") {
+        if (!app) return;
         pointer = std::make_unique<ScreenPointer>(*app);
         Settle(3.5);
         mc->settings.completedTutorial = true;
@@ -69,16 +41,7 @@ struct CampaignBench {
         NewRun();
         mc->dataControl.SaveData();
     }
-    ~CampaignBench() {
-        pointer.reset();
-        app.reset();
-        engine::ResetFrameServices();
-        engine::Clock::Main().Reset();
-        engine::Tweens::Main().KillAll();
-        engine::Timers::Main().Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~CampaignBench() { pointer.reset(); }
 
     // A campaign run with kDone battles behind it and its deck.
     void NewRun() {
@@ -87,10 +50,6 @@ struct CampaignBench {
         run->battlesCompleted = kDone;
         run->SaveRun();
         mc->runData = run;
-    }
-    void Settle(double seconds) {
-        const double end = app->Time() + seconds;
-        while (app->Time() + 1e-9 < end) app->Frame(1.0 / 60);
     }
     // Every screen closed, animations and waits dropped.
     void CloseAll() {
@@ -115,10 +74,7 @@ struct CampaignBench {
         app->Frame(1.0 / 60);
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::App> app;
     std::unique_ptr<ScreenPointer> pointer;
-    MenuControl* mc = nullptr;
 };
 
 // Runs `open` timed, `prepare` and the check that the screen is shown untimed.

@@ -2,45 +2,24 @@
 // and 20 decks, and one keystroke in its search (the pool re-filtered and the frame redrawn).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/core/broker.h"
-#include "engine/core/timers.h"
-#include "engine/core/tween.h"
-#include "engine/sdl/app.h"
 #include "game/card.h"
 #include "game/deck.h"
 #include "shell/collection_menu.h"
-#include "shell/shell_app.h"
 #include "shell/ui_events.h"
+#include "headless_shell.h"
 
 using namespace fb;
 
 namespace {
 
-struct CollectionBench {
-    explicit CollectionBench(benchmark::State& state) {
-        dir = std::filesystem::temp_directory_path() / ("fb_collection_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::AppOptions o;
-        o.headless = true;
-        o.width = 1920;
-        o.height = 1080;
-        app = std::make_unique<engine::App>(o);
-        if (!app->Start()) {
-            state.SkipWithError("no headless renderer");
-            app.reset();
-            return;
-        }
-        ShellOptions shell;
-        shell.headless = true;
-        shell.dataDir = dir.string();
-        mc = StartShell(*app, shell);
-        while (app->Time() < 0.5) app->Frame(1.0 / 60);
+struct CollectionBench : bench::HeadlessShell {
+    explicit CollectionBench(benchmark::State& state) : HeadlessShell(state, "collection") {
+        if (!app) return;
+        Settle(0.5);
         // Twenty decks of forty cards.
         CardList all = CardList::GetAllCards();
         for (int d = 0; d < 20; ++d) {
@@ -51,36 +30,33 @@ struct CollectionBench {
         }
         menu = mc->GetMenu<CollectionMenu>();
     }
-    ~CollectionBench() {
-        app.reset();
-        engine::Tweens::Main().KillAll();
-        engine::Timers::Main().Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Open() {
         UIEventShowCollection m;
         m.inRun = false;
         engine::MessageBroker::Instance().Publish(m);
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::App> app;
-    MenuControl* mc = nullptr;
     CollectionMenu* menu = nullptr;
 };
 
 void BM_OpenCollection(benchmark::State& state) {
     CollectionBench b(state);
     if (!b.app || !b.menu) return;
+    uint64_t made = 0;
+    int n = 0;
     for (auto _ : state) {
         b.Open();
+        uint64_t before = b.app->GetRenderer()->ResampleCount();
         b.app->Frame(1.0 / 60);
+        made += b.app->GetRenderer()->ResampleCount() - before;
+        ++n;
         state.PauseTiming();
         b.menu->HideMenu(true);
         b.app->Frame(1.0 / 60);
         state.ResumeTiming();
     }
+    // Pictures scaled anew by the opening frame (the renderer's copies of the screen's art).
+    state.counters["resampled"] = n ? static_cast<double>(made) / n : 0;
     state.counters["decks"] = static_cast<double>(b.menu->ListedDecks().size());
 }
 BENCHMARK(BM_OpenCollection)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
