@@ -53,10 +53,7 @@ bool ChoicePanelOpen() {
 }  // namespace
 
 BattleHudControl* BattleHudControl::Build(Node& holder, VisualsControl& visuals, HandControl* hand, BoardControl* board) {
-    MenuControl* mc = Mc();
-    Node* content = ScreenLayout::Load("BattleHud", &holder, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
+    Node* content = ScreenLayout::Load("BattleHud", &holder, ScreenLayout::CurrentTerms());
     auto* hud = holder.AddComponent<BattleHudControl>();
     hud->visualsControl = &visuals;
     hud->handControl = hand;

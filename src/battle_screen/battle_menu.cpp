@@ -64,12 +64,7 @@ public:
 }  // namespace
 
 BasicMenu* BattleMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("BattleMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (!content) return nullptr;
-    content->StretchToParent();
+    if (!ScreenLayout::LoadScreen("BattleMenu", screenNode)) return nullptr;
     return screenNode.AddComponent<BattleMenu>();
 }
 

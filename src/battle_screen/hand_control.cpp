@@ -78,10 +78,7 @@ void SetHitTestable(VisibleCard* vc, bool on) {
 // ---- construction ----------------------------------------------------------------------------
 
 HandControl* HandControl::Build(Node& holder, VisualsControl& visuals, BoardControl* board) {
-    MenuControl* mc = Mc();
-    Node* content = ScreenLayout::Load("BattleHand", &holder, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
+    Node* content = ScreenLayout::Load("BattleHand", &holder, ScreenLayout::CurrentTerms());
     auto* hand = holder.AddComponent<HandControl>();
     hand->visualsControl = &visuals;
     hand->boardControl = board;

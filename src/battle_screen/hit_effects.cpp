@@ -72,11 +72,7 @@ void HitBurst::OnEnable() {
 // ---- the layer -------------------------------------------------------------------------------
 
 BasicMenu* VFXMenu::Build(Node& screenNode) {
-    Node* content = ScreenLayout::Load("VFXMenu", &screenNode, [](const std::string& term) {
-        return MenuControl::Instance ? MenuControl::Instance->GetLocalizedString(term) : term;
-    });
-    if (!content) return nullptr;
-    content->StretchToParent();
+    if (!ScreenLayout::LoadScreen("VFXMenu", screenNode)) return nullptr;
     // Effects never take the pointer.
     auto* group = screenNode.AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;

@@ -63,12 +63,7 @@ const char* ZoneName(CardLocation zone) {
 }  // namespace
 
 BasicMenu* TutorialMenu::Build(Node& screenNode) {
-    MenuControl* mc = Mc();
-    Node* content = ScreenLayout::Load("TutorialMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (!content) return nullptr;
-    content->StretchToParent();
+    if (!ScreenLayout::LoadScreen("TutorialMenu", screenNode)) return nullptr;
     return screenNode.AddComponent<TutorialMenu>();
 }
 

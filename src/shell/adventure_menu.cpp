@@ -24,15 +24,6 @@ namespace {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
 
-Node* LoadContent(const char* layout, Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load(layout, &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
-    return content;
-}
-
 void SetInteractable(engine::Button* b, bool on) {
     if (b) b->interactable = on;
 }
@@ -42,7 +33,7 @@ void SetInteractable(engine::Button* b, bool on) {
 // ---- AdventureMenu --------------------------------------------------------------------------
 
 BasicMenu* AdventureMenu::Build(Node& screenNode) {
-    LoadContent("AdventureMenu", screenNode);
+    ScreenLayout::LoadScreen("AdventureMenu", screenNode);
     return screenNode.AddComponent<AdventureMenu>();
 }
 
@@ -150,9 +141,18 @@ void AdventureMenu::RenderBattle() {
 }
 
 void AdventureMenu::StartBattle() {
-    HideMenu(false);
     MenuControl& mc = Mc();
     std::shared_ptr<RoomBattle> battle = roomBattleShown;
+    // A campaign run whose deck was deleted has nothing to fight with: the player is asked for a
+    // deck and stays here.
+    if (battle && mc.runData->isPvE && !battle->isTutorialBattle) {
+        auto deck = mc.runData->GetCurrentDeck();
+        if (!deck || deck->cardIDs.empty()) {
+            mc.ShowCentreNotification(mc.GetLocalizedString("NotEnoughCardsInDeckPrompt"), nullptr);
+            return;
+        }
+    }
+    HideMenu(false);
     if (!battle) return;
     if (!mc.runData->isPvE) {
         mc.runData->EnterNewRoom(battle);
@@ -202,7 +202,7 @@ void AdventureMenu::StartPressed() {
 // ---- RealmsMenu ------------------------------------------------------------------------------
 
 BasicMenu* RealmsMenu::Build(Node& screenNode) {
-    LoadContent("RealmsMenu", screenNode);
+    ScreenLayout::LoadScreen("RealmsMenu", screenNode);
     return screenNode.AddComponent<RealmsMenu>();
 }
 

@@ -15,11 +15,7 @@ namespace fb {
 using engine::Node;
 
 BasicMenu* AllCardsMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("AllCardsMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("AllCardsMenu", screenNode);
     return screenNode.AddComponent<AllCardsMenu>();
 }
 

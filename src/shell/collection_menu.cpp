@@ -1,6 +1,8 @@
 #include "shell/collection_menu.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cards/default_decks.h"
 #include "engine/core/broker.h"
@@ -44,11 +46,7 @@ const engine::Color kRunDeckHighlight{0, 1, 1, 1};
 }  // namespace
 
 BasicMenu* CollectionMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("CollectionMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("CollectionMenu", screenNode);
     return screenNode.AddComponent<CollectionMenu>();
 }
 
@@ -202,10 +200,13 @@ void CollectionMenu::SetGridCell(float scale, float width, float height) {
     if (auto* grid = collectionGrid->GetComponent<engine::GridLayoutGroup>()) grid->cellSize = {width * scale, height * scale};
 }
 
-void CollectionMenu::ClearGrid() {
-    for (VisibleCard* vc : collectionVCs)
-        if (vc && vc->GetNode() && vc->GetNode()->Parent()) Node::Destroy(vc->GetNode()->Parent());
-    collectionVCs.clear();
+void CollectionMenu::HideGrid() {
+    auto hide = [](VisibleCard* vc) {
+        if (vc && vc->GetNode()) SetShown(vc->GetNode()->Parent(), false);
+    };
+    for (VisibleCard* vc : cardWidgets_) hide(vc);
+    for (VisibleDeck* vd : deckWidgets_) hide(vd);
+    hide(createDeckWidget_);
 }
 
 bool CollectionMenu::IsGridWidget(const VisibleCard* vc) const {
@@ -223,7 +224,7 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
     collectionTab = tab;
     if (!collectionGrid) return;
     bool showsDecks = std::any_of(collectionVCs.begin(), collectionVCs.end(), [](VisibleCard* vc) { return dynamic_cast<VisibleDeck*>(vc) != nullptr; });
-    if (showsDecks) ClearGrid();
+    if (showsDecks) HideGrid();
     SetGridCell(CardScale, VisibleCard::Width, VisibleCard::Height);
 
     MenuControl& mc = Mc();
@@ -237,24 +238,52 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
     for (const CardPtr& c : collectionCards)
         if (c) ++counts[c->GetUniqueID()];
 
-    size_t n = std::max(collectionVCs.size(), cards.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (i < collectionVCs.size() && i < cards.size()) {
-            VisibleCard* vc = collectionVCs[i];
-            SetShown(vc->GetNode()->Parent(), true);
-            vc->RenderCard(cards[i].get());
-            vc->UpdateCount(counts[cards[i]->GetUniqueID()]);
-        } else if (i < cards.size()) {
-            VisibleCard* vc = VisibleCard::Create(NewHolder());
-            if (!vc) break;
-            vc->RenderCard(cards[i].get());
+    // A widget that showed a card id shows it again when the id is listed: a keystroke in the
+    // search then hides, shows and moves widgets, and draws no card anew.
+    std::unordered_map<std::string, VisibleCard*> byID;
+    for (VisibleCard* vc : cardWidgets_)
+        if (auto shown = vc->GetCard()) byID.emplace(shown->GetUniqueID(), vc);
+    std::vector<VisibleCard*> order(cards.size(), nullptr);
+    std::unordered_set<VisibleCard*> taken;
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (auto it = byID.find(cards[i]->GetUniqueID()); it != byID.end() && taken.insert(it->second).second) order[i] = it->second;
+    size_t spare = 0;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (order[i]) continue;
+        while (spare < cardWidgets_.size() && taken.count(cardWidgets_[spare])) ++spare;
+        VisibleCard* vc = nullptr;
+        if (spare < cardWidgets_.size()) {
+            vc = cardWidgets_[spare++];
+        } else {
+            vc = VisibleCard::Create(NewHolder());
+            if (!vc) {
+                order.resize(i);
+                break;
+            }
             vc->GetNode()->SetLocalScale(CardScale);
-            collectionVCs.push_back(vc);
+        }
+        taken.insert(vc);
+        order[i] = vc;
+    }
+    // The listed widgets first, in the list's order (the grid places them by sibling order), then
+    // the hidden ones.
+    std::vector<VisibleCard*> all = order;
+    for (VisibleCard* vc : cardWidgets_)
+        if (!taken.count(vc)) all.push_back(vc);
+    for (size_t i = 0; i < all.size(); ++i) {
+        VisibleCard* vc = all[i];
+        Node* holder = vc->GetNode()->Parent();
+        if (i < order.size()) {
+            holder->SetAsLastSibling();
+            SetShown(holder, true);
+            vc->RenderCard(cards[i].get());
             vc->UpdateCount(counts[cards[i]->GetUniqueID()]);
         } else {
-            SetShown(collectionVCs[i]->GetNode()->Parent(), false);
+            SetShown(holder, false);
         }
     }
+    cardWidgets_ = all;
+    collectionVCs = all;
     if (!editingDeck) {
         auto shown = ActiveGridWidgets();
         if (!shown.empty())
@@ -264,20 +293,35 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
 
 void CollectionMenu::DecksPressed() {
     collectionTab = CollectionTab::Decks;
-    ClearGrid();
+    HideGrid();
+    collectionVCs.clear();
     if (!collectionGrid) return;
     SetGridCell(DeckScale, VisibleDeck::Width, VisibleDeck::Height);
     auto listed = ListedDecks();
-    for (auto& d : listed) {
-        VisibleDeck* vd = VisibleDeck::Create(NewHolder());
-        if (!vd) break;
-        vd->RenderDeck(d, true);
-        vd->GetNode()->SetLocalScale(DeckScale);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i == deckWidgets_.size()) {
+            VisibleDeck* made = VisibleDeck::Create(NewHolder());
+            if (!made) break;
+            made->GetNode()->SetLocalScale(DeckScale);
+            deckWidgets_.push_back(made);
+        }
+        VisibleDeck* vd = deckWidgets_[i];
+        Node* holder = vd->GetNode()->Parent();
+        holder->SetAsLastSibling();
+        SetShown(holder, true);
+        vd->StopHighlight();
+        vd->RenderDeck(listed[i], true);
         collectionVCs.push_back(vd);
     }
-    if (VisibleDeck* create = VisibleDeck::CreateNewDeckWidget(NewHolder())) {
-        create->GetNode()->SetLocalScale(DeckScale);
-        collectionVCs.push_back(create);
+    if (!createDeckWidget_) {
+        createDeckWidget_ = VisibleDeck::CreateNewDeckWidget(NewHolder());
+        if (createDeckWidget_) createDeckWidget_->GetNode()->SetLocalScale(DeckScale);
+    }
+    if (createDeckWidget_) {
+        Node* holder = createDeckWidget_->GetNode()->Parent();
+        holder->SetAsLastSibling();
+        SetShown(holder, true);
+        collectionVCs.push_back(createDeckWidget_);
     }
     editingDeck.reset();
     RenderDeck();

@@ -94,11 +94,18 @@ protected:
 
 private:
     void OnInteraction(const struct VisibleCardInteraction& m);
-    void ClearGrid();
+    // Hides every widget of the grid (both tabs' widgets stay for the next showing).
+    void HideGrid();
     void WatchTab();
     bool IsGridWidget(const VisibleCard* vc) const;
     engine::Node* NewHolder();
     void SetGridCell(float scale, float width, float height);
+    // The grid's widgets, built once and reused: the card widgets of the pool tabs, the deck
+    // widgets and the create-deck widget of the deck list (collectionVCs lists those of the tab
+    // shown).
+    std::vector<VisibleCard*> cardWidgets_;
+    std::vector<VisibleDeck*> deckWidgets_;
+    VisibleDeck* createDeckWidget_ = nullptr;
     CollectionTab lastSeenTab_ = CollectionTab::Decks;
     bool tabSeen_ = false;
 };

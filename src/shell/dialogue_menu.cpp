@@ -38,11 +38,7 @@ std::string English(const std::string& term) { return Mc().GetLocalizedEnglishSt
 }  // namespace
 
 BasicMenu* DialogueMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("DialogueMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("DialogueMenu", screenNode);
     return screenNode.AddComponent<DialogueMenu>();
 }
 

@@ -31,11 +31,7 @@ void SetShown(Node* n, bool shown) {
 }  // namespace
 
 BasicMenu* DraftMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("DraftMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("DraftMenu", screenNode);
     return screenNode.AddComponent<DraftMenu>();
 }
 

@@ -20,15 +20,6 @@ namespace {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
 
-Node* LoadContent(const char* layout, Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load(layout, &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
-    return content;
-}
-
 // The still animation: a picture on the layout's "SkeletonGraphic" node, driven like a player.
 engine::SkeletonGraphic* MakeSkeleton(Node& root, const std::string& screen, const char* picture) {
     Node* n = FindNode(root, "SkeletonGraphic", screen);
@@ -84,7 +75,7 @@ void EndGameControl::ShowDefeatAnim(const std::function<void()>& action) { ShowV
 // ---- VictoryMenu ----------------------------------------------------------------------------
 
 BasicMenu* VictoryMenu::Build(Node& screenNode) {
-    LoadContent("VictoryMenu", screenNode);
+    ScreenLayout::LoadScreen("VictoryMenu", screenNode);
     // The end-of-battle hook lives on the controller's node, beside the screens.
     if (Node* parent = screenNode.Parent(); parent && !parent->GetComponent<EndGameControl>()) parent->AddComponent<EndGameControl>();
     return screenNode.AddComponent<VictoryMenu>();
@@ -148,7 +139,7 @@ void VictoryMenu::ContinuePressed() {
 // ---- DefeatMenu -----------------------------------------------------------------------------
 
 BasicMenu* DefeatMenu::Build(Node& screenNode) {
-    LoadContent("DefeatMenu", screenNode);
+    ScreenLayout::LoadScreen("DefeatMenu", screenNode);
     return screenNode.AddComponent<DefeatMenu>();
 }
 

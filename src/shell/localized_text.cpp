@@ -234,8 +234,11 @@ std::string LocalizedText::GetItemDescription(const std::string& itemID) {
 
 void LocalizedText::SetLanguage(int languageInt) {
     languageInt = std::clamp(languageInt, 0, kLanguageCount - 1);
-    ApplyLanguageFonts(languageInt);
+    // The cached words are those of the language before: the next lookups read the new tables
+    // (before the fonts' refresh redraws the texts).
+    ClearCache();
     if (terms_) terms_->SetCurrentLanguage(LanguageSourceNames[languageInt]);
+    ApplyLanguageFonts(languageInt);
 }
 
 int LocalizedText::CurrentLanguageInt() const {

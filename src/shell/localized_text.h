@@ -92,7 +92,8 @@ public:
     std::string GetItemDescription(const std::string& itemID);
     void ClearCache() { keywordDict.clear(); }
 
-    // Clamps to 0..12, installs the language's fonts and makes it current.
+    // Clamps to 0..12, makes the language current (the cached lookups dropped) and installs its
+    // fonts.
     void SetLanguage(int languageInt);
     // The language's own fonts are loaded now, and a missing one is named in one log line (once
     // per language); the rest of its fallback order is looked up only when a text needs it.

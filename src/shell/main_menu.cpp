@@ -66,11 +66,7 @@ std::shared_ptr<Room> MakeRoom(const char* className) {
 }  // namespace
 
 BasicMenu* MainMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("MainMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("MainMenu", screenNode);
     return screenNode.AddComponent<MainMenu>();
 }
 

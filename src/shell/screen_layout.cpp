@@ -6,6 +6,7 @@
 #include "engine/sdl/widgets.h"
 #include "shell/canvas_fit.h"
 #include "shell/file_io.h"
+#include "shell/menu_control.h"
 
 namespace fb {
 
@@ -16,6 +17,16 @@ Node* ScreenLayout::Load(const std::string& name, Node* parent, const TermResolv
     Node* root = engine::LoadLayout("layouts/" + name, parent);
     if (root) RefreshTexts(*root, terms);
     return root;
+}
+
+Node* ScreenLayout::LoadScreen(const std::string& name, Node& screenNode) {
+    Node* content = Load(name, &screenNode, CurrentTerms());
+    if (content) content->StretchToParent();
+    return content;
+}
+
+ScreenLayout::TermResolver ScreenLayout::CurrentTerms() {
+    return [](const std::string& term) { return MenuControl::Instance ? MenuControl::Instance->GetLocalizedString(term) : term; };
 }
 
 Node* ScreenLayout::Build(const json::Json& layout, Node* parent, const TermResolver& terms) {

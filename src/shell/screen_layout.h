@@ -25,6 +25,11 @@ public:
     // Builds assets/layouts/<name>.json under `parent` and fills its texts; null and a log line
     // when the file is missing or unreadable.
     static engine::Node* Load(const std::string& name, engine::Node* parent, const TermResolver& terms);
+    // A screen's content: the layout built under the screen's node in the controller's current
+    // language and stretched over it; null (logged) like Load.
+    static engine::Node* LoadScreen(const std::string& name, engine::Node& screenNode);
+    // The controller's lookup (the term itself while there is no controller).
+    static TermResolver CurrentTerms();
     // The same from a layout already read.
     static engine::Node* Build(const json::Json& layout, engine::Node* parent, const TermResolver& terms);
     // The layout file's JSON (popup templates are read once and built each time they open).

@@ -59,10 +59,7 @@ bool GameEnded(const Battle& battle) {
 
 BasicMenu* SettingsMenu::Build(Node& screenNode) {
     MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("SettingsMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (content) content->StretchToParent();
+    ScreenLayout::LoadScreen("SettingsMenu", screenNode);
     auto* menu = screenNode.AddComponent<SettingsMenu>();
     if (mc) mc->settingsLoader = [menu] { menu->LoadSettings(); };
     return menu;
@@ -215,7 +212,6 @@ void SettingsMenu::MusicVolumeChanged(float v) {
 
 void SettingsMenu::ChangedLanguage(int value) {
     MenuControl& mc = Mc();
-    mc.text.ClearCache();
     mc.settings.languageInt = value;
     if (IsOpen()) {
         mc.settings.languageChosen = true;

@@ -7,6 +7,7 @@
 #include "engine/sdl/resources.h"
 #include "engine/sdl/text.h"
 #include "battles/register_battles.h"
+#include "shell/deck_tutorial.h"
 #include "shell/file_io.h"
 #include "shell/platform_adapters.h"
 #include "shell/screen_layout.h"
@@ -99,7 +100,11 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     engine::Node* canvas = scene.CreateCanvas("Canvas");
     engine::Node* root = canvas->AddRectChild("MenuControl");
     root->StretchToParent();
-    return root->AddComponent<MenuControl>(std::move(setup));
+    MenuControl* control = root->AddComponent<MenuControl>(std::move(setup));
+    // The deck-building lesson watches the adventure screen for the whole run of the application
+    // (beside the controller, which keeps its blocker drawn over everything of its own).
+    DeckTutorial::Install(*canvas);
+    return control;
 }
 
 MenuControl* StartShell(engine::App& app, const ShellOptions& options) {

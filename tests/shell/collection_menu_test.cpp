@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/term_store.h"
 #include "game/unit.h"
+#include "shell/adventure_menu.h"
 #include "shell/file_io.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
@@ -288,6 +289,22 @@ TEST_F(CollectionFixture, DeletingTheRunDeckMovesTheRunToAnotherPlayableDeck) {
     run2->currentDeckSaveID = run2->decks[1]->saveID;
     menu->DeleteDeck(run2->decks[0], nullptr);
     EXPECT_EQ(run2->GetCurrentDeck(), run2->decks[0]);
+}
+
+TEST_F(CollectionFixture, WithNoPlayableDeckLeftTheNextBattleAsksForADeck) {
+    auto run = CampaignRun(6, {12});
+    run->currentDeckSaveID = run->decks[0]->saveID;
+    Open(true);
+    menu->DeleteDeck(run->decks[0], nullptr);
+    menu->BackPressed();
+    auto* adventure = mc().GetMenu<AdventureMenu>();
+    engine::MessageBroker::Instance().Publish(UIEventShowAdventureMenu{});
+    p.Frames(30);
+    ASSERT_TRUE(adventure->IsOpen());
+    p.Click(adventure->startBattleButton->GetNode());
+    EXPECT_EQ(PopupBody(), mc().GetLocalizedString("NotEnoughCardsInDeckPrompt"));
+    EXPECT_TRUE(adventure->IsOpen());
+    EXPECT_FALSE(run->IsInBattle());
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ TEST_F(TextFixture, OtherLanguageFallsBackToEnglish) {
     EXPECT_EQ(text.GetTranslatedString("EnglishOnly"), "Only in English");
 }
 
+TEST_F(TextFixture, ChangeOfLanguageDropsTheCachedWords) {
+    EXPECT_EQ(text.GetLocalizedString("Hello"), "Hello there");
+    text.SetLanguage(static_cast<int>(Languages::Russian));
+    EXPECT_EQ(text.GetLocalizedString("Hello"), "Привет");
+    EXPECT_EQ(text.GetLocalizedString("EnglishOnly"), "Only in English");
+    text.SetLanguage(static_cast<int>(Languages::English));
+    EXPECT_EQ(text.GetLocalizedString("Hello"), "Hello there");
+}
+
 TEST_F(TextFixture, SetLanguageClampsAndInstallsFonts) {
     struct Case {
         int value;

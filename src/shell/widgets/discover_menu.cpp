@@ -35,12 +35,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }  // namespace
 
 BasicMenu* DiscoverMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("DiscoverMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (!content) return nullptr;
-    content->StretchToParent();
+    if (!ScreenLayout::LoadScreen("DiscoverMenu", screenNode)) return nullptr;
     return screenNode.AddComponent<DiscoverMenu>();
 }
 

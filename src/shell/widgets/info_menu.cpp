@@ -42,12 +42,7 @@ std::string Term(const std::string& term) { return Mc() ? Mc()->GetLocalizedStri
 }  // namespace
 
 BasicMenu* InfoMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
-    Node* content = ScreenLayout::Load("InfoMenu", &screenNode, [mc](const std::string& term) {
-        return mc ? mc->GetLocalizedString(term) : term;
-    });
-    if (!content) return nullptr;
-    content->StretchToParent();
+    if (!ScreenLayout::LoadScreen("InfoMenu", screenNode)) return nullptr;
     // Nothing on the overlay takes the pointer: hovering stays with the screen below.
     auto* group = screenNode.AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
