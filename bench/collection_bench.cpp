@@ -2,6 +2,8 @@
 // and 20 decks, and one keystroke in its search (the pool re-filtered and the frame redrawn).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,9 +41,17 @@ struct CollectionBench : bench::HeadlessShell {
     CollectionMenu* menu = nullptr;
 };
 
+// The first opening of a session (the pool's pictures read from disk, the grid's widgets built)
+// is reported as `firstMs`; the timed openings come after it, the screen closed in between.
 void BM_OpenCollection(benchmark::State& state) {
     CollectionBench b(state);
     if (!b.app || !b.menu) return;
+    auto first = std::chrono::steady_clock::now();
+    b.Open();
+    b.app->Frame(1.0 / 60);
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    b.menu->HideMenu(true);
+    b.app->Frame(1.0 / 60);
     uint64_t made = 0;
     int n = 0;
     for (auto _ : state) {
@@ -55,11 +65,12 @@ void BM_OpenCollection(benchmark::State& state) {
         b.app->Frame(1.0 / 60);
         state.ResumeTiming();
     }
-    // Pictures scaled anew by the opening frame (the renderer's copies of the screen's art).
+    state.counters["firstMs"] = firstMs;
+    // Pictures scaled anew by an opening frame.
     state.counters["resampled"] = n ? static_cast<double>(made) / n : 0;
     state.counters["decks"] = static_cast<double>(b.menu->ListedDecks().size());
 }
-BENCHMARK(BM_OpenCollection)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenCollection)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SearchKeystroke(benchmark::State& state) {
     CollectionBench b(state);

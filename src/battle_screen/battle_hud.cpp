@@ -27,11 +27,6 @@ namespace {
 MenuControl* Mc() { return MenuControl::Instance; }
 RunData* Run() { return Mc() && Mc()->runData ? Mc()->runData.get() : nullptr; }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 std::string Localized(const char* term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }
 
 template <class T>

@@ -41,11 +41,6 @@ CardPtr CardByID(int saveID) {
 
 int OwnerIndex(const Card* card) { return card && card->player ? card->player->playerIndex : 0; }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 }  // namespace
 
 // ---- BoardPosition -----------------------------------------------------------------------------

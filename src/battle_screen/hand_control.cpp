@@ -48,11 +48,6 @@ constexpr float kReturnSeconds = 0.35f;
 MenuControl* Mc() { return MenuControl::Instance; }
 RunData* Run() { return Mc() && Mc()->runData ? Mc()->runData.get() : nullptr; }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 void HideZoom() { Publish(UIEventHideZoomedCard{}); }
 
 std::string Localized(const char* term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }

@@ -30,11 +30,6 @@ RunData* CurrentRun() {
     return mc && mc->runData ? mc->runData.get() : nullptr;
 }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 std::string Localized(const std::string& term) {
     MenuControl* mc = Mc();
     return mc ? mc->GetLocalizedString(term) : term;

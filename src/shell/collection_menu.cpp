@@ -13,6 +13,7 @@
 #include "game/run_data.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 #include "shell/ui_helpers.h"
 
@@ -24,21 +25,12 @@ namespace {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 template <class T>
 T* Part(Node& root, const char* name) {
     Node* n = root.Find(name);
     T* t = n ? n->GetComponent<T>() : nullptr;
     if (!t) engine::LogWarning(std::string("Collection screen: the layout has no ") + name);
     return t;
-}
-
-void SetShown(Node* n, bool shown) {
-    if (n && n->ActiveSelf() != shown) n->SetActive(shown);
 }
 
 const engine::Color kRunDeckHighlight{0, 1, 1, 1};

@@ -18,11 +18,6 @@ namespace {
 
 MenuControl* Mc() { return MenuControl::Instance; }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 // A registered screen by its class name: the tutorial overlay lives in the battle screen's
 // library, above the shell, so the lesson reaches it (and the adventure screen) by name.
 BasicMenu* ScreenNamed(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "game/shuffle.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 
 namespace fb {
@@ -18,15 +19,6 @@ using engine::Node;
 namespace {
 
 MenuControl& Mc() { return *MenuControl::Instance; }
-
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
-void SetShown(Node* n, bool shown) {
-    if (n && n->ActiveSelf() != shown) n->SetActive(shown);
-}
 
 }  // namespace
 

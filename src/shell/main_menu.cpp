@@ -25,11 +25,6 @@ engine::Button* ButtonNamed(Node& root, const char* name) {
     return b;
 }
 
-template <class M>
-void Publish(const M& m) {
-    engine::MessageBroker::Instance().Publish(m);
-}
-
 // Whether some screen answers a message. Screens of later work register as they come; until
 // one does, its button changes nothing visible and says so in the developer log.
 template <class M>

@@ -25,6 +25,11 @@ inline engine::Node* FindNode(engine::Node& root, const std::string& name, const
     return n;
 }
 
+// Shows or hides a node (a node already so is left alone).
+inline void SetShown(engine::Node* n, bool shown) {
+    if (n && n->ActiveSelf() != shown) n->SetActive(shown);
+}
+
 // Shows a picture, or nothing when there is none (an image without a sprite would draw a plain
 // rectangle).
 inline void SetPicture(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {

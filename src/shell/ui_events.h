@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battles/tutorial_messages.h"
+#include "engine/core/broker.h"
 #include "engine/core/vec.h"
 #include "game/ui_messages.h"
 
@@ -161,5 +162,11 @@ struct UIEventToolTipHovered {
 struct UIEventToolTipUnhovered {
     const engine::Node* rectTrans = nullptr;
 };
+
+// Publishes a message on the process-wide broker.
+template <class M>
+void Publish(const M& m) {
+    engine::MessageBroker::Instance().Publish(m);
+}
 
 }  // namespace fb

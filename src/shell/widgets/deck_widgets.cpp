@@ -7,6 +7,7 @@
 #include "shell/deck_building.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 
 namespace fb {
 
@@ -48,9 +49,7 @@ T* Part(Node& root, const std::string& name) {
     return n ? n->GetComponent<T>() : nullptr;
 }
 
-void SetShown(Node* n, bool shown) {
-    if (n && n->ActiveSelf() != shown) n->SetActive(shown);
-}
+using fb::SetShown;
 template <class C>
 void SetShown(C* c, bool shown) {
     if (c) SetShown(c->GetNode(), shown);
