@@ -68,13 +68,13 @@ void AdventureMenu::ShowAdventureMenu() {
     MenuControl& mc = Mc();
     RunData& run = *mc.runData;
     const int done = run.battlesCompleted;
-    const int count = static_cast<int>(run.GetAllBattles().size());
-    if (done < count) {
+    const auto battles = run.GetAllBattles();
+    if (done < static_cast<int>(battles.size())) {
         if (run.isPvE && (done == 0 || RunData::GetRealmIntForBattle(done + 1) > RunData::GetRealmIntForBattle(done)))
             engine::MessageBroker::Instance().Publish(UIEventShowRealms{});
         ShowMenu(false);
         battleIndexShown = std::max(done, 0);
-        RenderBattle();
+        RenderBattle(battles);
         return;
     }
     // Every battle is done: the run ends here and the screen is not shown.
@@ -99,11 +99,12 @@ void AdventureMenu::ShowAftermath(int number) {
     mc.ShowCentreNotification(mc.GetItemDescription(id), [this, number] { ShowAftermath(number + 1); });
 }
 
-void AdventureMenu::RenderBattle() {
+void AdventureMenu::RenderBattle() { RenderBattle(Mc().runData->GetAllBattles()); }
+
+void AdventureMenu::RenderBattle(const std::vector<std::shared_ptr<RoomBattle>>& battles) {
     MenuControl& mc = Mc();
     RunData& run = *mc.runData;
     // One list per redraw: every widget below reads this one.
-    const auto battles = run.GetAllBattles();
     const int count = static_cast<int>(battles.size());
     if (count == 0) {
         engine::LogError("Adventure: the run has no battles to show");
@@ -174,10 +175,10 @@ void AdventureMenu::PrevPressed() {
 
 void AdventureMenu::NextPressed() {
     MenuControl& mc = Mc();
-    const int count = static_cast<int>(mc.runData->GetAllBattles().size());
-    battleIndexShown = std::min(count - 1, battleIndexShown + 1);
+    const auto battles = mc.runData->GetAllBattles();
+    battleIndexShown = std::min(static_cast<int>(battles.size()) - 1, battleIndexShown + 1);
     if (!mc.testMode) battleIndexShown = std::min(battleIndexShown, mc.runData->battlesCompleted);
-    RenderBattle();
+    RenderBattle(battles);
     mc.PlaySound("SFX", "PressButton");
 }
 

@@ -53,6 +53,8 @@ protected:
     void OnFirstActive() override;
 
 private:
+    // The redraw from a list of the run's battles already built.
+    void RenderBattle(const std::vector<std::shared_ptr<RoomBattle>>& battles);
     // The closing texts of a finished campaign, one notification each, then the title.
     void ShowAftermath(int number);
 };
