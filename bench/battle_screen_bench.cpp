@@ -104,17 +104,10 @@ public:
         });
 
         RulesRandom().Seed(seed);
-        auto run = std::make_shared<RunData>();
         auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(roomName));
         if (!room) return false;
-        run->inRun = true;
+        auto run = MainRun::RunWithFirstDefaultDeck();
         run->isPvE = true;
-        auto deck = std::make_shared<Deck>();
-        auto decks = MainRun::GetDefaultDecks();
-        if (!decks.empty()) deck->cardIDs = decks.front()->cardIDs;
-        deck->saveID = run->GetNextSaveID();
-        run->decks.push_back(deck);
-        run->currentDeckSaveID = deck->saveID;
         control_->runData = run;
         run->EnterNewRoom(room);
         return RunUntilIdle();

@@ -78,14 +78,8 @@ struct Screen {
     // main step waits with the hand drawn.
     void LoadBattle(int seed) {
         engine::RulesRandom().Seed(static_cast<uint64_t>(seed));
-        auto run = std::make_shared<RunData>();
-        run->inRun = true;
+        auto run = MainRun::RunWithFirstDefaultDeck();
         run->isPvE = true;
-        auto deck = std::make_shared<Deck>();
-        deck->cardIDs = MainRun::GetDefaultDecks().front()->cardIDs;
-        deck->saveID = run->GetNextSaveID();
-        run->decks.push_back(deck);
-        run->currentDeckSaveID = deck->saveID;
         MenuControl& mc = *MenuControl::Instance;
         mc.runData = run;
         ChoiceCallback mulligan;

@@ -85,4 +85,12 @@ std::shared_ptr<Unit> AIBattleControl::ChooseDefender(Player* player) {
     });
 }
 
+std::shared_ptr<PvEBattle> StrategyByName(const std::string& name) {
+    if (name == "standard") return std::make_shared<AIBattleStandard>();
+    if (name == "aggro") return std::make_shared<AIBattleAggro>();
+    if (name == "caster") return std::make_shared<AIBattleCaster>();
+    if (name == "control") return std::make_shared<AIBattleControl>();
+    return nullptr;
+}
+
 }  // namespace fb

@@ -2,6 +2,9 @@
 // The four characters of the computer opponent. Each is a PvEBattle that reorders the
 // main-phase steps; Aggro and Control also have their own attack and block rules, and Control
 // plays its costliest creature first.
+#include <memory>
+#include <string>
+
 #include "battles/pve_battle.h"
 
 namespace fb {
@@ -44,5 +47,8 @@ public:
 protected:
     bool PlayCreaturesWithoutReplacing(Player* player) override;
 };
+
+// The strategy of that name ("standard", "aggro", "caster" or "control"), or null.
+std::shared_ptr<PvEBattle> StrategyByName(const std::string& name);
 
 }  // namespace fb

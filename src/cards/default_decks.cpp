@@ -58,6 +58,17 @@ std::vector<std::shared_ptr<Deck>> MainRun::GetDefaultDecks() {
     return decks;
 }
 
+std::shared_ptr<RunData> MainRun::RunWithFirstDefaultDeck() {
+    auto run = std::make_shared<RunData>();
+    run->inRun = true;
+    auto decks = GetDefaultDecks();
+    auto deck = decks.empty() ? std::make_shared<Deck>() : decks.front();
+    deck->saveID = run->GetNextSaveID();
+    run->decks.push_back(deck);
+    run->currentDeckSaveID = deck->saveID;
+    return run;
+}
+
 std::shared_ptr<Deck> MainRun::GetDefaultDeck(const std::string& collectionName) {
     for (auto& deck : GetDefaultDecks())
         if (deck->collectionName == collectionName) return deck;

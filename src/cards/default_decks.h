@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/deck.h"
+#include "game/run_data.h"
 
 namespace fb {
 
@@ -16,6 +17,10 @@ public:
 
     // The first built-in deck named `collectionName`, or null.
     static std::shared_ptr<Deck> GetDefaultDeck(const std::string& collectionName);
+
+    // A new run, in its course, whose only and current deck is the first built-in deck with a
+    // save id of its own: what a battle entered straight from its room (tools, tests) plays with.
+    static std::shared_ptr<RunData> RunWithFirstDefaultDeck();
 };
 
 // Expands a short card id ("YC04", "US03") to its catalogue id ("YellowCreature04", "BlueSpell03").

@@ -40,14 +40,6 @@ bool IsTutorialOnly(const std::string& room) {
     return room == "Battle01" || room == "Battle02" || room == "Battle03" || room == "Battle04";
 }
 
-std::shared_ptr<PvEBattle> MakeStrategy(const std::string& name) {
-    if (name == "standard") return std::make_shared<AIBattleStandard>();
-    if (name == "aggro") return std::make_shared<AIBattleAggro>();
-    if (name == "caster") return std::make_shared<AIBattleCaster>();
-    if (name == "control") return std::make_shared<AIBattleControl>();
-    return nullptr;
-}
-
 bool ParseSeeds(const std::string& text, int& first, int& last) {
     try {
         size_t used = 0;
@@ -157,7 +149,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             haveRooms = true;
         } else if (arg == "--p0") {
             if (!value(v)) return false;
-            if (!MakeStrategy(v)) {
+            if (!StrategyByName(v)) {
                 error = "--p0 must be standard, aggro, caster or control";
                 return false;
             }
@@ -362,7 +354,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
         ~Unsubscribe() { engine::MessageBroker::Instance().UnsubscribeOwner(owner); }
     } unsubscribe{&summary};
 
-    auto strategy = MakeStrategy(options.p0);
+    auto strategy = StrategyByName(options.p0);
     int calls = 0, callsThisTurn = 0, actionsThisTurn = 0;
     int lastRound = -1, lastPlayer = -1;
     size_t eventsBefore = 0;

@@ -45,14 +45,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<PvEBattle> MakeStrategy(const std::string& name) {
-    if (name == "standard") return std::make_shared<AIBattleStandard>();
-    if (name == "aggro") return std::make_shared<AIBattleAggro>();
-    if (name == "caster") return std::make_shared<AIBattleCaster>();
-    if (name == "control") return std::make_shared<AIBattleControl>();
-    return nullptr;
-}
-
 bool ParseSize(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -195,7 +187,7 @@ private:
 std::vector<std::string> DriverNames() { return {"pointer", "rules", "strategy"}; }
 
 std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& options) {
-    auto strategy = MakeStrategy(options.p0);
+    auto strategy = StrategyByName(options.p0);
     if (!strategy) return nullptr;
     if (name == "rules" || name == "strategy") return std::make_unique<StrategyDriver>(strategy);
     if (name == "pointer") return std::make_unique<PointerDriver>(strategy, options.input == "touch");
@@ -374,24 +366,13 @@ void Session::TakeShot(const std::string& name) {
 
 void Session::StartBattle() {
     engine::RulesRandom().Seed(options_.seed);
-    auto run = std::make_shared<RunData>();
     auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(options_.battle));
     if (!room) {
         engine::LogError("screen-bot: " + options_.battle + " is not a battle room");
         return;
     }
-    run->inRun = true;
+    auto run = MainRun::RunWithFirstDefaultDeck();
     run->isPvE = dynamic_cast<DraftBattle*>(room.get()) == nullptr;
-    auto decks = MainRun::GetDefaultDecks();
-    auto deck = std::make_shared<Deck>();
-    if (!decks.empty()) {
-        deck->collectionName = decks.front()->collectionName;
-        deck->cardIDs = decks.front()->cardIDs;
-        deck->deckType = decks.front()->deckType;
-    }
-    deck->saveID = run->GetNextSaveID();
-    run->decks.push_back(deck);
-    run->currentDeckSaveID = deck->saveID;
     Controller().runData = run;
     run->EnterNewRoom(room);  // publishes the start of the battle
 }
@@ -511,7 +492,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--p0") {
             if (!value()) return false;
-            if (!MakeStrategy(v)) {
+            if (!StrategyByName(v)) {
                 error = "--p0 must be standard, aggro, caster or control";
                 return false;
             }

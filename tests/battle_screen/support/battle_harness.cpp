@@ -36,17 +36,10 @@ void BattleHarness::Run(double seconds) {
 
 std::shared_ptr<RunData> BattleHarness::EnterRoom(const std::string& roomName, uint64_t seed) {
     engine::RulesRandom().Seed(seed);
-    auto run = std::make_shared<RunData>();
     auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(roomName));
     if (!room) return nullptr;
-    run->inRun = true;
+    auto run = MainRun::RunWithFirstDefaultDeck();
     run->isPvE = true;
-    auto deck = std::make_shared<Deck>();
-    auto decks = MainRun::GetDefaultDecks();
-    if (!decks.empty()) deck->cardIDs = decks.front()->cardIDs;
-    deck->saveID = run->GetNextSaveID();
-    run->decks.push_back(deck);
-    run->currentDeckSaveID = deck->saveID;
     mc().runData = run;
     run->EnterNewRoom(room);
     return run;

@@ -29,19 +29,8 @@ CardPtr RulesBattle::HandCard(const std::function<bool(Card&)>& pred) const {
 RulesBattle MakeRulesBattle(const std::string& roomName, int seed, bool keepMulligan) {
     engine::RulesRandom().Seed(static_cast<uint64_t>(seed));
     RulesBattle b;
-    b.run = std::make_shared<RunData>();
-    b.run->inRun = true;
+    b.run = MainRun::RunWithFirstDefaultDeck();
     b.run->isPvE = true;
-    auto deck = std::make_shared<Deck>();
-    auto decks = MainRun::GetDefaultDecks();
-    if (!decks.empty()) {
-        deck->collectionName = decks.front()->collectionName;
-        deck->cardIDs = decks.front()->cardIDs;
-        deck->deckType = decks.front()->deckType;
-    }
-    deck->saveID = b.run->GetNextSaveID();
-    b.run->decks.push_back(deck);
-    b.run->currentDeckSaveID = deck->saveID;
     auto room = Room::Create(roomName);
     b.run->EnterNewRoom(room);
     if (!b.run->battle) {
