@@ -78,21 +78,9 @@ BattleHudControl* BattleHudControl::Build(Node& holder, VisualsControl& visuals,
             t->GetNode()->Parent()->AddComponent<Tooltip>();
     for (engine::Button* b : {hud->enemyDrawPileButton, hud->enemyDiscardPileButton})
         if (b && !b->GetNode()->GetComponent<Tooltip>()) b->GetNode()->AddComponent<Tooltip>();
-    // The two placements: as the layout has them (wide screens), and in the bands of an upright
-    // screen: own counters in a row above the hand, the opponent's below its hand.
-    auto place = [&](const char* name, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
-        Node* n = content->Find(name);
-        if (!n) return;
-        hud->wide_.push_back({n, n->AnchorMin(), n->AnchoredPosition(), n->SizeDelta()});
-        hud->upright_.push_back({n, anchor, pos, size});
-    };
-    place("ManaHolder", {0, 0}, {230, 560}, {360, 190});
-    place("DrawPileButton", {0, 0}, {630, 560}, {360, 190});
-    place("DiscardPileButton", {0, 0}, {1030, 560}, {360, 190});
-    place("ManaHolderAI", {0, 1}, {230, -560}, {360, 190});
-    place("EnemyDrawPileButton", {0, 1}, {630, -560}, {360, 190});
-    place("EnemyDiscardPileButton", {0, 1}, {1030, -560}, {360, 190});
-    place("EndTurnButton", {1, 0}, {-420, 600}, {700, 300});
+    for (const char* name : {"ManaHolder", "DrawPileButton", "DiscardPileButton", "ManaHolderAI", "EnemyDrawPileButton",
+                             "EnemyDiscardPileButton", "EndTurnButton", "SettingsButton"})
+        if (Node* n = content->Find(name)) hud->wide_.push_back({n, n->AnchorMin(), n->AnchoredPosition(), n->LocalScale().x});
     if (hand && hud->discardPileButton) hand->discardPileButton = hud->discardPileButton->GetNode();
     if (board && hud->enemyDiscardPileButton) board->enemyDiscardPile = hud->enemyDiscardPileButton->GetNode();
     return hud;
@@ -154,23 +142,38 @@ bool BattleHudControl::CanPlayerInterract() const {
     return play_rules::CanPlayerInteract(Run(), Flags(), handControl && handControl->HoldsTargetingOrigin(), ChoicePanelOpen());
 }
 
-void BattleHudControl::FitToScreen() {
-    engine::Scene* scene = engine::Scene::Current();
-    engine::Canvas* canvas = scene ? scene->MainCanvas() : nullptr;
-    if (!canvas) return;
-    const engine::Vec2 size = canvas->Size();
-    const int nowUpright = size.y > size.x ? 1 : 0;
-    if (nowUpright == uprightShown_) return;
-    uprightShown_ = nowUpright;
-    for (const Placement& p : uprightShown_ ? upright_ : wide_) {
+void BattleHudControl::FitToScreen(const UprightLayout& layout) {
+    for (const Placement& p : wide_) {
         p.node->SetAnchors(p.anchor, p.anchor);
-        p.node->SetSizeDelta(p.size);
         p.node->SetAnchoredPosition(p.pos);
+        p.node->SetLocalScale(p.scale);
+    }
+    if (!layout.upright) return;
+    const float h = layout.hudScale;
+    auto place = [&](const Placement& p, engine::Vec2 anchor, engine::Vec2 pos) {
+        p.node->SetAnchors(anchor, anchor);
+        p.node->SetAnchoredPosition(pos);
+        p.node->SetLocalScale(p.scale * h);
+    };
+    // The own counters and the end-turn button in the row above the hand (the button under the
+    // right thumb), the opponent's counters in the row below its fan, the settings at the top.
+    const char* own[] = {"ManaHolder", "DrawPileButton", "DiscardPileButton"};
+    const char* enemy[] = {"ManaHolderAI", "EnemyDrawPileButton", "EnemyDiscardPileButton"};
+    for (const Placement& p : wide_) {
+        const std::string& name = p.node->Name();
+        for (size_t i = 0; i < 3; ++i) {
+            if (name == own[i]) place(p, {0.5f, 0.5f}, {layout.counterX[i], layout.ownRowY});
+            if (name == enemy[i]) place(p, {0.5f, 0.5f}, {layout.counterX[i], layout.enemyRowY});
+        }
+        if (name == "EndTurnButton") place(p, {0.5f, 0.5f}, {layout.endTurnX, layout.ownRowY});
+        if (name == "SettingsButton") {
+            const float half = UprightLayout::Settings * h / 2;
+            place(p, {1, 1}, {-(UprightLayout::Margin + half), -(UprightLayout::Margin + layout.safeTop + half)});
+        }
     }
 }
 
 void BattleHudControl::Update(float) {
-    FitToScreen();
     RunData* run = Run();
     // Enter takes the button as the previous frame left it: a press in the frame in which the
     // button becomes available is not taken.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle_screen/play_rules.h"
+#include "battle_screen/upright_layout.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/reactive.h"
 #include "engine/sdl/controls.h"
@@ -69,18 +70,17 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
 
-    // On upright screens the board fills the width: the counters and the end-turn button move to
-    // the bands above and below it (the end-turn button, larger, just above the hand, under the
-    // right thumb); on wide screens they stand beside the board.
-    void FitToScreen();
+    // The controls' places for the screen's shape: the layout file's on wide screens; on upright
+    // screens the rows above and below the board, grown by the interface scale.
+    void FitToScreen(const UprightLayout& layout);
 
 private:
     struct Placement {
         engine::Node* node = nullptr;
-        engine::Vec2 anchor, pos, size;
+        engine::Vec2 anchor, pos;
+        float scale = 1;
     };
-    std::vector<Placement> wide_, upright_;
-    int uprightShown_ = -1;  // -1 not fitted yet
+    std::vector<Placement> wide_;
     void OnTooltip(const engine::Node* rect, bool hovered);
     void RefreshHighlights();
     bool InRun() const;

@@ -7,18 +7,21 @@
 #include "battle_screen/enemy_hand_control.h"
 #include "battle_screen/game_input.h"
 #include "battle_screen/hand_control.h"
+#include "battle_screen/hand_fan_layout.h"
 #include "battle_screen/hit_effects.h"
 #include "battle_screen/visuals_control.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
 #include "engine/sdl/resources.h"
+#include "engine/sdl/scene.h"
 #include "game/battle.h"
 #include "game/game_events.h"
 #include "game/player.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
 #include "shell/battle_link.h"
+#include "shell/canvas_fit.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_events.h"
@@ -47,17 +50,146 @@ long LastIndexOf(const std::vector<GameEventPtr>& log) {
     return -1;
 }
 
-// On a portrait screen the board grows until its lanes and the HUD columns at the screen's
-// sides fill the width (3700 canvas units); on landscape screens it keeps its size.
-class BoardFit : public engine::ComponentOf<BoardFit> {
+// Fits the screen to its shape. Wide screens keep the layout file's places. On a screen taller
+// than wide the board stretches between the HUD rows and its slots take their upright places, the
+// HUD's controls grow by the interface scale into rows above and below the board, and the human's
+// hand grows and shows its cards whole (UprightLayout). Board widgets move to their slots' new
+// places when the shape changes with a battle on the screen.
+class BattleScreenFit : public engine::ComponentOf<BattleScreenFit> {
 public:
+    BattleMenu* menu = nullptr;
+    HandControl* hand = nullptr;
+    BattleHudControl* hud = nullptr;
+
     void LateUpdate(float) override {
-        Node* n = GetNode();
-        Node* parent = n->Parent();
-        if (!parent) return;
-        const engine::Vec2 size = parent->RectSize();
-        const float s = size.y > size.x ? std::max(1.0f, std::min(size.x / 3700.0f, size.y / 2160.0f)) : 1.0f;
-        if (n->LocalScale().x != s) n->SetLocalScale(s);
+        engine::Scene* scene = engine::Scene::Current();
+        Node* root = GetNode();
+        if (!scene || !root || !menu) return;
+        const engine::Vec2 canvas = root->RectSize();
+        const engine::Vec2 screen = scene->ScreenSize();
+        const engine::Rect safe = scene->SafeArea();
+        const float shown = hand ? hand->ShownOffset() : HandFanLayout::DefaultShownOffset;
+        if (canvas == seenCanvas_ && screen == seenScreen_ && safe == seenSafe_ && shown == seenShown_) {
+            if (replacePending_) ReplaceBoardWidgets();
+            return;
+        }
+        seenCanvas_ = canvas;
+        seenScreen_ = screen;
+        seenSafe_ = safe;
+        seenShown_ = shown;
+        if (!captured_) Capture(*root);
+        UprightLayout layout;
+        if (canvas.y > canvas.x && screen.x > 0 && screen.y > 0) {
+            const float toCanvas = canvas.y / screen.y;
+            const float safeBottom = std::max(safe.y, 0.0f) * toCanvas;
+            const float safeTop = std::max(screen.y - (safe.y + safe.height), 0.0f) * toCanvas;
+            layout = UprightLayout::Solve(canvas, safeTop, safeBottom, CanvasAspectFit::InterfaceScale(screen.x / screen.y));
+        }
+        const bool slotsChange = layout.upright || menu->upright.upright;
+        menu->upright = layout;
+        Apply(layout, canvas, shown);
+        if (hud) hud->FitToScreen(layout);
+        if (slotsChange) ReplaceBoardWidgets();
+    }
+
+private:
+    struct Kept {
+        Node* node = nullptr;
+        engine::Vec3 position, scale;
+        engine::Vec2 anchored, size;
+    };
+    std::vector<Kept> kept_;
+    bool captured_ = false;
+    bool replacePending_ = false;
+    engine::Vec2 seenCanvas_, seenScreen_;
+    engine::Rect seenSafe_;
+    float seenShown_ = 0;
+    Node *boardFit_ = nullptr, *picture_ = nullptr, *boardShake_ = nullptr, *handHolder_ = nullptr;
+    Node *diceHolder_ = nullptr, *discard_ = nullptr, *enemyDiscard_ = nullptr, *prompt_ = nullptr;
+    std::vector<BoardPosition*> slots_;
+
+    void Keep(Node* n) {
+        if (n) kept_.push_back({n, n->LocalPosition(), n->LocalScale(), n->HasRect() ? n->AnchoredPosition() : engine::Vec2{}, n->HasRect() ? n->SizeDelta() : engine::Vec2{}});
+    }
+    const Kept* Original(const Node* n) const {
+        for (const Kept& k : kept_)
+            if (k.node == n) return &k;
+        return nullptr;
+    }
+    void Restore(Node* n) {
+        const Kept* k = Original(n);
+        if (!k) return;
+        n->SetLocalScale(k->scale);
+        if (n->HasRect()) {
+            n->SetSizeDelta(k->size);
+            n->SetAnchoredPosition(k->anchored);
+        } else {
+            n->SetLocalPosition(k->position);
+        }
+    }
+    void Capture(Node& root) {
+        captured_ = true;
+        boardFit_ = root.Find("BoardFit");
+        picture_ = root.Find("Background");
+        boardShake_ = root.Find("BoardShake");
+        handHolder_ = root.Find("HandHolder");
+        diceHolder_ = root.Find("DiceHolder");
+        discard_ = root.Find("DiscardPileVC");
+        enemyDiscard_ = root.Find("EnemyDiscardPileVC");
+        prompt_ = root.Find("PromptIndicator");
+        for (Node* n : {boardFit_, picture_, boardShake_, handHolder_, diceHolder_, discard_, enemyDiscard_, prompt_}) Keep(n);
+        if (hand) Keep(hand->handPanel), Keep(hand->dragCardPanel);
+        if (menu->boardControl) slots_ = menu->boardControl->boardPositions;
+        for (BoardPosition* bp : slots_) Keep(bp->GetNode());
+    }
+    void Apply(const UprightLayout& l, engine::Vec2 canvas, float shown) {
+        for (const Kept& k : std::vector<Kept>(kept_)) Restore(k.node);
+        if (!l.upright) return;
+        const float s = l.boardScale;
+        if (boardFit_) boardFit_->SetAnchoredPosition({0, l.boardY});
+        if (prompt_) prompt_->SetAnchoredPosition({0, l.boardY});
+        if (picture_) picture_->SetLocalScale({l.pictureScale.x, l.pictureScale.y, 1});
+        if (boardShake_) boardShake_->SetLocalScale(s);
+        if (diceHolder_) diceHolder_->SetAnchoredPosition(l.diceHolder);
+        if (discard_) discard_->SetAnchoredPosition(l.discardSpot);
+        if (enemyDiscard_) enemyDiscard_->SetAnchoredPosition(l.enemyDiscardSpot);
+        for (BoardPosition* bp : slots_) {
+            if (bp->laneIndex < 0 || bp->laneIndex > 2) continue;
+            const float lane = l.laneX[static_cast<size_t>(bp->laneIndex)];
+            const float side = bp->playerIndex == 0 ? -1.0f : 1.0f;
+            float x = 0, y = side * l.backRowY;
+            switch (bp->cardLocation) {
+                case CardLocation::Board:
+                    x = bp->slotIndex == 0 ? l.creatureX0 : l.creatureX1;
+                    y = side * l.creatureRowY;
+                    break;
+                case CardLocation::Traps: x = l.trapX; break;
+                case CardLocation::Forts: x = l.fortX; break;
+                case CardLocation::Shield: x = l.shieldX; break;
+                default: break;
+            }
+            bp->GetNode()->SetAnchoredPosition({lane + x, y});
+        }
+        if (hand && hand->handPanel) {
+            const float k = l.handScale;
+            hand->handPanel->SetLocalScale(k);
+            hand->handPanel->SetSizeDelta({canvas.x / k, hand->handPanel->SizeDelta().y});
+            // The panel stands at `shown` below the holder, its cards BaseY above the panel.
+            if (handHolder_)
+                handHolder_->SetAnchoredPosition({handHolder_->AnchoredPosition().x, l.handCardsY - shown - HandFanLayout::BaseY * k});
+            if (hand->dragCardPanel) hand->dragCardPanel->SetLocalScale(s);
+        }
+    }
+    // Board widgets at rest go to their slots' places; during a replay, once it stops.
+    void ReplaceBoardWidgets() {
+        VisualsControl* v = menu->visualsControl;
+        if (!menu->boardControl || !v) return;
+        if (v->processingEvents) {
+            replacePending_ = true;
+            return;
+        }
+        replacePending_ = false;
+        menu->boardControl->ReplaceOnSlots();
     }
 };
 
@@ -112,7 +244,6 @@ void BattleMenu::Awake() {
         if (auto s = engine::Resources::TryLoadSprite(name)) v.bgSprites.push_back(s);
     if (v.bgSprites.empty() && v.currentBGImage && v.currentBGImage->sprite) v.bgSprites.push_back(v.currentBGImage->sprite);
 
-    if (Node* fit = root.Find("BoardFit")) fit->AddComponent<BoardFit>();
     if (Node* board = root.Find("Board")) {
         boardControl = board->AddComponent<BoardControl>();
         v.boardControl = boardControl;
@@ -136,7 +267,11 @@ void BattleMenu::Awake() {
     hudHolder = root.Find("HudHolder");
     if (!handHolder || !hudHolder) engine::LogError("Battle screen: the layout lacks HandHolder or HudHolder");
     HandControl* hand = handHolder ? HandControl::Build(*handHolder, v, boardControl) : nullptr;
-    if (hudHolder) BattleHudControl::Build(*hudHolder, v, hand, boardControl);
+    BattleHudControl* hud = hudHolder ? BattleHudControl::Build(*hudHolder, v, hand, boardControl) : nullptr;
+    auto* fit = root.AddComponent<BattleScreenFit>();
+    fit->menu = this;
+    fit->hand = hand;
+    fit->hud = hud;
     // The presenters and the HUD hang on their named nodes and register with the renderer:
     // the board (BoardControl), the opponent's hand (EnemyHandControl), the human's hand under
     // HandHolder (visualsControl->handControl) and the HUD under HudHolder (visualsControl->hud).
@@ -162,6 +297,23 @@ void BattleMenu::OnDestroy() {
         Instance = nullptr;
         if (BattleScreenLink::current == &link) BattleScreenLink::current = nullptr;
     }
+}
+
+std::optional<float> BattleMenu::UprightAboveBoardY() const {
+    if (!upright.upright || !boardControl) return std::nullopt;
+    std::optional<float> top;
+    for (BoardPosition* bp : boardControl->boardPositions) {
+        if (bp->playerIndex != 1) continue;
+        engine::Vec3 c[4];
+        bp->GetNode()->WorldCorners(c);
+        for (const engine::Vec3& v : c) top = std::max(top.value_or(v.y), v.y);
+    }
+    if (!top) return std::nullopt;
+    // A margin of the layout's, in world units.
+    engine::Vec3 c[4];
+    GetNode()->WorldCorners(c);
+    const float worldPerUnit = GetNode()->RectSize().y > 0 ? (c[1].y - c[0].y) / GetNode()->RectSize().y : 0;
+    return *top + UprightLayout::Margin * worldPerUnit;
 }
 
 Player* BattleMenu::GetPlayer() { return VisualsControl::Human(); }

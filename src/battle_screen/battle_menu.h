@@ -7,6 +7,7 @@
 //
 // Layout (assets/layouts/BattleMenu.json), nodes found by name:
 //   Background            the battle background (image), BackgroundsHolder beside it
+//   BoardFit              holds the board picture and the board; moved on upright screens
 //   BoardShake            the node the camera shake moves; holds the board
 //   Board                 the 30 slots (Slot_<player>_<zone>_<lane>[_<slot>]), DiceHolder,
 //                         DiscardPileVC, VisibleUnitsHolder, AttackArrowHolder
@@ -15,8 +16,10 @@
 //   HudHolder             where the HUD (end-turn button, counters, settings) hangs
 //   PromptIndicator       the centre prompt (canvas group) with PromptText
 //   BattleInfo            the test-mode information line
+#include <optional>
 #include <string>
 
+#include "battle_screen/upright_layout.h"
 #include "engine/sdl/node.h"
 #include "shell/basic_menu.h"
 
@@ -36,6 +39,8 @@ public:
     EnemyHandControl* enemyHandControl = nullptr;
     engine::Node* handHolder = nullptr;
     engine::Node* hudHolder = nullptr;
+    // Where the parts stand on the screen as it is now (upright false: the layout file's places).
+    UprightLayout upright;
 
     // Builds the screen's nodes from its layout under `screenNode` and adds the screen.
     static BasicMenu* Build(engine::Node& screenNode);
@@ -45,6 +50,10 @@ public:
     std::string ScreenName() const override { return "BattleMenu"; }
     void Awake() override;
     void OnDestroy() override;
+
+    // On an upright screen, the world height just above the opponent's back row, where panels
+    // placed above the board stand; none on wide screens (the board fills the screen's height).
+    std::optional<float> UprightAboveBoardY() const;
 
     // The human player: the first player of the current run's battle, or null.
     static Player* GetPlayer();

@@ -567,6 +567,27 @@ void BoardControl::RenderBoardCards() {
     }
 }
 
+void BoardControl::ReplaceOnSlots() {
+    for (const auto& ref : std::vector<engine::ComponentRef<VisibleCard>>(visibleCards)) {
+        VisibleCard* vc = ref.Get();
+        CardPtr card = vc ? vc->GetCard() : nullptr;
+        if (!card) continue;
+        const int owner = OwnerIndex(card.get());
+        if (card->Kinds().dice) {
+            MoveDie(vc, card->cardLocation, card->Kinds().dice->augmentedUnitSaveID, card->laneIndex, owner, 0);
+            continue;
+        }
+        BoardPosition* slot = nullptr;
+        switch (card->cardLocation) {
+            case CardLocation::Board: slot = FindSlot(owner, CardLocation::Board, card->laneIndex, card->slotIndex); break;
+            case CardLocation::Traps: slot = FindSlot(owner, CardLocation::Traps, card->laneIndex); break;
+            case CardLocation::Forts: slot = FindSlot(owner, CardLocation::Forts, card->laneIndex); break;
+            default: break;
+        }
+        if (slot) vc->ResetToWorldPosition(slot->GetNode()->WorldPosition(), 0, true);
+    }
+}
+
 void BoardControl::ResetBattle() {
     if (visibleUnitsHolder)
         for (int i = visibleUnitsHolder->ChildCount() - 1; i >= 0; --i) Node::Destroy(visibleUnitsHolder->Child(i));

@@ -74,6 +74,9 @@ public:
 
     void UpdateBoardCards(const GameEvent& gameEvent);
     void RenderBoardCards();
+    // Puts the widgets of the board's cards on their slots where the slots stand now (after the
+    // slots moved for another shape of screen).
+    void ReplaceOnSlots();
     VisibleCard* GetVisibleCard(const Card* card) const;
     VisibleCard* GetVisibleCardBySaveID(int saveID) const;
     static engine::Vec3 GetScaleForCard(Card* card);

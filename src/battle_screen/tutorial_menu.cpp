@@ -7,6 +7,7 @@
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "engine/sdl/scene.h"
+#include "shell/canvas_fit.h"
 #include "game/card.h"
 #include "game/game_events.h"
 #include "game/player.h"
@@ -189,6 +190,7 @@ void TutorialMenu::ShowInstruction(const std::string& textToShow, Node* panel, V
     const bool compact = BattleMenu::Instance && BattleMenu::Instance->IsOpen();
     SetInstructionStyle(panel, compact);
     panel->SetRectSize({compact ? 2700.0f : 1200.0f, panel->RectSize().y});
+    ScaleForScreen(panel);
     const float shift = panel == instructionPanelRight ? -200.0f : 200.0f;
     panel->SetAnchoredPosition(panel->AnchoredPosition() + Vec2{shift, 0});
     if (compact) PlaceAboveBoard(panel);
@@ -231,7 +233,11 @@ void TutorialMenu::PlaceAboveBoard(Node* panel) {
     const WorldBox box = BoxOf(*panel);
     Vec3 p = panel->WorldPosition();
     p.x += 0.0f - (box.left + box.right) / 2;
-    p.y += AboveBoardHeight - box.bottom;
+    // Held upright, the board is taller than the space above it: the panel stands above the
+    // opponent's back row instead.
+    std::optional<float> above;
+    if (BattleMenu* battle = BattleMenu::Instance) above = battle->UprightAboveBoardY();
+    p.y += above.value_or(AboveBoardHeight) - box.bottom;
     panel->SetWorldPosition(p);
 }
 
@@ -245,6 +251,7 @@ void TutorialMenu::ShowInformation(const std::string& promptText, engine::Button
     SetText(node, promptText);
     if (blockingPanel) blockingPanel->SetActive(true);
     node->SetRectSize({wideSize ? 1800.0f : 1200.0f, node->RectSize().y});
+    ScaleForScreen(node);
     const float shift = wideSize ? 500.0f : 200.0f;
     if (panel == informationPanelRight) node->SetAnchoredPosition(node->AnchoredPosition() + Vec2{-shift, 0});
     if (panel == informationPanelLeft) node->SetAnchoredPosition(node->AnchoredPosition() + Vec2{shift, 0});
@@ -263,9 +270,24 @@ void TutorialMenu::SpawnInformation(const std::string& promptText, engine::Butto
     if (auto* b = copy->GetComponent<engine::Button>()) b->interactable = false;  // a copy is not clicked
     spawnedPanels.push_back(copy);
     copy->SetRectSize({950.0f, copy->RectSize().y});
+    ScaleForScreen(copy, 3);  // copies label things side by side, up to one a lane
     if (panel == informationPanelRight) copy->SetAnchoredPosition(copy->AnchoredPosition() + Vec2{-75, 0});
     if (panel == informationPanelLeft) copy->SetAnchoredPosition(copy->AnchoredPosition() + Vec2{75, 0});
     KeepOnScreen(copy);
+}
+
+void TutorialMenu::ScaleForScreen(Node* panel, int across) {
+    // Held upright, the canvas is as wide as a wide screen's but seen much smaller: the panels
+    // grow like the other controls, as far as the width allows.
+    float scale = 1;
+    engine::Scene* scene = engine::Scene::Current();
+    const float width = panel->RectSize().x, canvasWidth = GetNode()->RectSize().x;
+    if (scene && scene->ScreenSize().y > scene->ScreenSize().x && width > 0 && canvasWidth > 0) {
+        const Vec2 screen = scene->ScreenSize();
+        const float room = canvasWidth / static_cast<float>(std::max(across, 1)) - 80;
+        scale = std::max(1.0f, std::min(CanvasAspectFit::InterfaceScale(screen.x / screen.y), room / width));
+    }
+    panel->SetLocalScale(scale);
 }
 
 void TutorialMenu::KeepOnScreen(Node* panel) {
@@ -318,7 +340,10 @@ std::optional<Vec3> TutorialMenu::CardWidgetPosition(int32_t saveID) {
     const char* zoneName = ZoneName(card->cardLocation);
     if (!zoneName) return std::nullopt;
     std::string name = "Slot_" + std::to_string(card->player->playerIndex) + "_" + zoneName + "_" + std::to_string(card->laneIndex);
-    if (card->cardLocation == CardLocation::Board) name += "_" + std::to_string(std::clamp(card->slotIndex, 0, 1));
+    if (card->cardLocation == CardLocation::Board) {
+        name += '_';
+        name += std::to_string(std::clamp(card->slotIndex, 0, 1));
+    }
     Node* n = BattleNode(name);
     if (!n) return std::nullopt;
     return n->WorldPosition();

@@ -79,6 +79,9 @@ public:
     void SetInstructionStyle(engine::Node* panel, bool compact);
     void PlaceAboveBoard(engine::Node* panel);
     void KeepOnScreen(engine::Node* panel);
+    // Grows a panel on a screen held upright (scale 1 on wide screens), as far as `across` of
+    // them fit side by side in the width.
+    void ScaleForScreen(engine::Node* panel, int across = 1);
 
     // The information panel of a type, or null for a type outside the five.
     engine::Button* InformationPanel(TutorialInfoType type) const;

@@ -113,11 +113,13 @@ TEST_F(OverlayFixture, AnInformationPanelRunsOnlyTheNewestActionOnceWhenClicked)
     overlay().ShowMenu(true);
     int first = 0, second = 0;
     Publish(UIEventShowTutorialInfo{"First", {}, TutorialInfoType::Centre, [&] { ++first; }, false});
-    Publish(UIEventShowTutorialInfo{"Second", {}, TutorialInfoType::Right, [&] { ++second; }, true});
+    // At world x 5 (1000 canvas units): the wide right panel, whose pointer is on its right edge,
+    // ends short of that place by its 500 and stays whole on the screen.
+    Publish(UIEventShowTutorialInfo{"Second", {5, 0, 0}, TutorialInfoType::Right, [&] { ++second; }, true});
     Node* panel = overlay().informationPanelRight->GetNode();
     EXPECT_TRUE(overlay().blockingPanel->ActiveSelf());
     EXPECT_FLOAT_EQ(panel->RectSize().x, 1800);
-    EXPECT_NEAR(panel->AnchoredPosition().x, -500, 1e-3f);
+    EXPECT_NEAR(panel->AnchoredPosition().x, 1000 - 500, 1e-3f);
     Click(panel);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

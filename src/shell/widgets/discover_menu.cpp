@@ -41,7 +41,16 @@ BasicMenu* DiscoverMenu::Build(Node& screenNode) {
 
 void DiscoverMenu::Awake() {
     Node& root = *GetNode();
-    if (Node* n = root.Find("ScrollView")) designViewWidth_ = n->RectSize().x;
+    if (Node* n = root.Find("ScrollView")) {
+        designViewWidth_ = n->RectSize().x;
+        designViewSize_ = n->SizeDelta();
+        designViewPos_ = n->AnchoredPosition();
+    }
+    if (Node* n = root.Find("HeadingText")) {
+        designHeadingPos_ = n->AnchoredPosition();
+        designHeadingSize_ = n->SizeDelta();
+    }
+    if (Node* n = root.Find("ConfirmButton")) designConfirmPos_ = n->AnchoredPosition();
     discoverPanel = root.Find("DiscoverPanel");
     vCHolder = root.Find("VCHolder");
     if (Node* n = root.Find("ScrollView")) scrollView = n->GetComponent<engine::ScrollView>();
@@ -151,29 +160,93 @@ void DiscoverMenu::ShowDiscover(const std::vector<std::shared_ptr<Card>>& cardsT
         vc->DisplayCardType();
     }
     FitToScreen();
-    ArrangeRow();
+    if (grid_) ArrangeGrid();
+    else ArrangeRow();
     if (scrollView) {
         scrollView->StopMovement();
-        scrollView->SetHorizontalNormalizedPosition(0);
+        scrollView->SetNormalizedPosition({0, 1});
     }
 }
 
-// On a canvas taller than 16:9 (a phone held upright) the panel grows, up to 1.8 times, so that
-// the cards stay legible; the row then scrolls within the screen's width.
+// On a canvas taller than 16:9 the panel grows, up to 1.8 times, so that the cards stay legible;
+// the row then scrolls within the screen's width. On a canvas taller than wide the cards stand
+// in a grid as wide as the screen, with the heading above and the buttons below it.
 void DiscoverMenu::FitToScreen() {
     if (!discoverPanel) return;
     engine::Vec2 canvas = GetNode()->RectSize();
     if (canvas.x <= 0 || canvas.y <= 0) return;
     float s = std::clamp((canvas.y / canvas.x) / (2160.0f / 3840.0f), 1.0f, 1.8f);
     discoverPanel->SetLocalScale(s);
-    if (scrollView && designViewWidth_ > 0)
-        scrollView->GetNode()->SetRectWidth(std::min(designViewWidth_, (canvas.x - 2 * CardGap) / s));
+    grid_ = canvas.y > canvas.x && scrollView;
+    Node* view = scrollView ? scrollView->GetNode() : nullptr;
+    Node* heading = headingText ? headingText->GetNode() : nullptr;
+    Node* confirm = confirmButton ? confirmButton->GetNode() : nullptr;
+    float buttonsY = -660;
+    if (view) {
+        view->SetSizeDelta(designViewSize_);
+        view->SetAnchoredPosition(designViewPos_);
+        scrollView->horizontal = !grid_;
+        scrollView->vertical = grid_;
+    }
+    if (heading) {
+        heading->SetAnchoredPosition(designHeadingPos_);
+        heading->SetSizeDelta(designHeadingSize_);
+    }
+    if (confirm) confirm->SetAnchoredPosition(designConfirmPos_);
+    if (grid_) {
+        // The grid's width in the panel's units, its cards as large as three columns allow.
+        const float width = (canvas.x - 2 * CardGap) / s;
+        const float column = width / GridColumns;
+        gridCardScale_ = std::min(CardScale * MaxGridGrowth, (column - CardGap) / VisibleCard::Width);
+        const float rowH = VisibleCard::Height * gridCardScale_ + CardGap;
+        const int n = static_cast<int>(visibleCards.size());
+        const int rows = std::max(1, (n + GridColumns - 1) / GridColumns);
+        // Heading and buttons keep 700 units between them and the screen's edges.
+        const float most = std::max(canvas.y / s - 2 * 700, rowH);
+        const float height = std::min(rows * rowH + CardGap, most);
+        view->SetSizeDelta({width, height});
+        view->SetAnchoredPosition({0, 0});
+        if (heading) {
+            heading->SetSizeDelta({width, designHeadingSize_.y});
+            heading->SetAnchoredPosition({0, height / 2 + 200});
+        }
+        buttonsY = -height / 2 - 160;
+        if (confirm) confirm->SetAnchoredPosition({0, buttonsY});
+    } else if (scrollView && designViewWidth_ > 0) {
+        view->SetRectWidth(std::min(designViewWidth_, (canvas.x - 2 * CardGap) / s));
+    }
     if (showHideButton) {
         Node* b = showHideButton->GetNode();
         b->SetLocalScale(s);
         float halfWidth = b->RectSize().x / 2 * s;
-        b->SetAnchoredPosition({std::min(1400.0f, canvas.x / 2 - halfWidth - CardGap), -660 * s});
+        if (grid_) buttonsY -= 200;  // below the confirm button, which takes the middle
+        b->SetAnchoredPosition({std::min(1400.0f, canvas.x / 2 - halfWidth - CardGap), buttonsY * s});
     }
+}
+
+// Rows of GridColumns from the top; a short last row is centred.
+void DiscoverMenu::ArrangeGrid() {
+    Node* view = scrollView->viewport ? scrollView->viewport : scrollView->GetNode();
+    const float viewW = view->RectSize().x;
+    const float cardH = VisibleCard::Height * gridCardScale_;
+    const int n = static_cast<int>(visibleCards.size());
+    const int rows = std::max(1, (n + GridColumns - 1) / GridColumns);
+    const float rowH = cardH + CardGap;
+    vCHolder->SetAnchors({0, 1}, {1, 1});
+    vCHolder->SetPivot({0.5f, 1});
+    vCHolder->SetSizeDelta({0, std::max(rows * rowH + CardGap, view->RectSize().y)});
+    vCHolder->SetAnchoredPosition({0, 0});
+    const float column = viewW / GridColumns;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / GridColumns, col = i % GridColumns;
+        const int inRow = std::min(GridColumns, n - row * GridColumns);
+        const float x = column * (static_cast<float>(col) + 0.5f + static_cast<float>(GridColumns - inRow) / 2);
+        Node* node = visibleCards[static_cast<size_t>(i)]->GetNode();
+        node->SetLocalScale(gridCardScale_);
+        node->SetAnchors({0, 1}, {0, 1});
+        node->SetAnchoredPosition({x, -(CardGap + rowH * static_cast<float>(row) + cardH / 2)});
+    }
+    engine::Layout::Rebuild(vCHolder);
 }
 
 // The cards side by side from the left of the row; a row narrower than the view is centred.

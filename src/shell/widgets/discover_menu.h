@@ -9,6 +9,7 @@
 // the request's list, in the order they were chosen. A single pick (bounds 1 and 1) has no
 // confirm button: the click confirms.
 //
+// On an upright screen the row becomes a grid of three columns that scrolls up and down.
 // Hovering a card of the row zooms it in the inspector. The show/hide button folds the panel away
 // to look at the board while the panel still counts as open; the battle screen installs
 // `onPanelToggled` to hide and show its attack arrow with it.
@@ -75,11 +76,21 @@ private:
     void Prepare(const std::string& heading, const std::string& noneLabel, const std::string& someLabel, bool canSelect);
     void FitToScreen();
     void ArrangeRow();
+    // Upright screens: the cards in rows of GridColumns, scrolled up and down.
+    void ArrangeGrid();
     void RefreshConfirm();
     bool IsSinglePick() const { return minChosen == 1 && maxChosen == 1; }
     bool IsMine(const VisibleCard* vc) const;
     int observedCount_ = -1;
     float designViewWidth_ = 0;
+    engine::Vec2 designViewSize_, designViewPos_, designHeadingPos_, designHeadingSize_, designConfirmPos_;
+    bool grid_ = false;
+    float gridCardScale_ = CardScale;
+
+public:
+    // Columns of the grid on upright screens, and how much larger its cards are than the row's.
+    static constexpr int GridColumns = 3;
+    static constexpr float MaxGridGrowth = 1.5f;
 };
 
 }  // namespace fb
