@@ -45,6 +45,7 @@
 #include "shell/menu_control.h"
 #include "shell/shell_app.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/discover_menu.h"
 #include "shell/widgets/visible_card.h"
 
 // Every heap allocation of this program is counted.
@@ -102,6 +103,10 @@ public:
             choice_ = m.actionToPerformOnConfirm;
             choiceMin_ = m.minChosen;
         });
+        broker.Subscribe<UIEventShowDiscover>(this, [this](const UIEventShowDiscover& m) {
+            choice_ = m.actionToPerformOnConfirm;
+            choiceMin_ = std::max(m.minChosen, std::min(1, m.maxChosen));
+        });
 
         RulesRandom().Seed(seed);
         auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(roomName));
@@ -157,11 +162,19 @@ public:
         Player* human = b->players[0].get();
         const bool mine = b->currentPlayerIndex == 0;
         if (choice_) {
-            std::vector<int> chosen;
-            for (int i = 0; i < choiceMin_; ++i) chosen.push_back(i);
+            // The cards are chosen in their popup (which then closes), the way a player does.
             auto confirm = std::exchange(choice_, nullptr);
-            choiceMin_ = 0;
-            confirm(chosen);
+            const int count = std::exchange(choiceMin_, 0);
+            DiscoverMenu* menu = nullptr;
+            for (DiscoverMenu* m : app_->GetScene().Root().GetComponentsInChildren<DiscoverMenu>(true)) menu = m;
+            if (menu && static_cast<int>(menu->visibleCards.size()) >= count) {
+                for (int i = 0; i < count; ++i) menu->ClickedVisibleCard(menu->visibleCards[static_cast<size_t>(i)]);
+                if (count != 1 || menu->minChosen != 1 || menu->maxChosen != 1) menu->PressedContinue();
+            } else {
+                std::vector<int> chosen;
+                for (int i = 0; i < count; ++i) chosen.push_back(i);
+                confirm(chosen);
+            }
         } else if (b->currentStep == GameStep::Main && mine && strategy_.PlayMainPhase(human)) {
         } else if (b->currentStep == GameStep::Attacking && mine) {
             TargetPtr chosen = strategy_.BuildAttackTarget(human);

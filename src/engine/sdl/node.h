@@ -333,7 +333,9 @@ private:
     }
     template <class T>
     void CollectBelow(bool includeInactive, std::vector<T*>& out) const {
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_) {
             if (ch->destroyed_ || (!includeInactive && !ch->activeSelf_)) continue;
             ch->CollectBelow<T>(includeInactive, out);

@@ -59,6 +59,7 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
                 return;
             }
         }
+        if (!sameSize && renderer.Direct() && renderer.DrawTurned(*pixels, src, centre, ax, -ay, upright, tint, alphaByte)) return;
         if (!sameSize) {
             if (const Renderer::Resample* r = renderer.Resampled(*pixels, src, ax, -ay, upright)) {
                 int dx = static_cast<int>(std::lround(centre.x - r->w * 0.5f));
@@ -91,6 +92,35 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
     }
     // Direct drawing writes the surface at once: SDL's queued drawing must land before it.
     if (renderer.Direct()) SDL_RenderFlush(sdl);
+}
+
+bool DrawContext::ReplacesTarget(Rect local, Color tint, const Sprite* sprite) const {
+    if (!renderer.Direct() || Color(0, 0, 0, tint.a * alpha).A8() != 255 || local.width == 0 || local.height == 0) return false;
+    const int W = renderer.Width(), H = renderer.Height();
+    const Vec2 ax = toPixels.ApplyVector({local.width, 0});
+    const Vec2 ay = toPixels.ApplyVector({0, local.height});
+    if (!sprite) {
+        // FillRect's upright rectangle.
+        if (std::abs(ax.y) >= 1e-3f || std::abs(ay.x) >= 1e-3f) return false;
+        Vec2 a = toPixels.Apply(local.Min()), b = toPixels.Apply(local.Max());
+        return std::lround(std::min(a.x, b.x)) <= 0 && std::lround(std::min(a.y, b.y)) <= 0 &&
+               std::lround(std::max(a.x, b.x)) >= W && std::lround(std::max(a.y, b.y)) >= H;
+    }
+    // An opaque picture drawn upright with a plain tint is copied over its box.
+    const SDL_Surface* s = const_cast<Sprite*>(sprite)->Surface();
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || !sprite->Opaque() || !renderer.Software()) return false;
+    if (tint.R8() != 255 || tint.G8() != 255 || tint.B8() != 255) return false;
+    const float w = ax.Length(), h = ay.Length();
+    if (w < 0.01f || h < 0.01f) return false;
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    const bool upright = det <= 0 && std::abs(ax.y) <= 1e-4f * w && std::abs(ay.x) <= 1e-4f * h && ax.x > 0;
+    if (!upright) return false;
+    const bool sameSize = std::abs(w - static_cast<float>(s->w)) < 0.5f && std::abs(h - static_cast<float>(s->h)) < 0.5f;
+    const int bw = sameSize ? s->w : std::max(1, static_cast<int>(std::lround(w)));
+    const int bh = sameSize ? s->h : std::max(1, static_cast<int>(std::lround(h)));
+    const Vec2 centre = toPixels.Apply(local.Center());
+    const long dx = std::lround(centre.x - bw * 0.5f), dy = std::lround(centre.y - bh * 0.5f);
+    return dx <= 0 && dy <= 0 && dx + bw >= W && dy + bh >= H;
 }
 
 void DrawContext::DrawSprite(Sprite& sprite, Rect local, Color tint) {
@@ -532,6 +562,352 @@ const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) 
     return &it->second;
 }
 
+// ---- turned and resized pictures, drawn straight from a kept copy -----------------------------
+
+const Renderer::Resample* Renderer::PaddedLevel(const PixelSource& px, SDL_Rect r, int level) {
+    SDL_Surface* s = px.surface;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || r.w <= 0 || r.h <= 0) return nullptr;
+    const CacheKey key{px.id, {4, r.x, r.y, r.w, r.h, level, 0, 0, 0, 0}};
+    if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const Resample* up = nullptr;
+    int iw = r.w, ih = r.h;  // inner size
+    if (level > 0) {
+        up = PaddedLevel(px, r, level - 1);
+        if (!up) return nullptr;
+        iw = (up->w - 2 + 1) / 2;
+        ih = (up->h - 2 + 1) / 2;
+    }
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, iw + 2, ih + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d) return nullptr;
+    auto row = [](SDL_Surface* surf, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surf->pitch));
+    };
+    for (int y = 0; y < ih; ++y) {
+        uint32_t* out = row(d, y + 1) + 1;
+        if (!up) {
+            const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
+                                static_cast<size_t>(r.x) * 4;
+            for (int x = 0; x < iw; ++x, in += 4) {
+                uint32_t a = in[3];
+                out[x] = (a << 24) | (Div255(in[0] * a) << 16) | (Div255(in[1] * a) << 8) | Div255(in[2] * a);
+            }
+            continue;
+        }
+        // The rounded mean of the 2 x 2 texels above (an odd last row or column meets its repeat).
+        const uint32_t* r0 = row(up->surface, 2 * y + 1) + 1;
+        const uint32_t* r1 = row(up->surface, 2 * y + 2) + 1;
+        for (int x = 0; x < iw; ++x) {
+            const uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], e = r1[2 * x + 1];
+            const uint32_t rb = ((a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu) + 0x00020002u) >> 2;
+            const uint32_t ag = (((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                                 ((e >> 8) & 0x00FF00FFu) + 0x00020002u) >> 2;
+            out[x] = (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+        }
+    }
+    // The border repeats the edge texels.
+    for (int y = 1; y <= ih; ++y) {
+        uint32_t* o = row(d, y);
+        o[0] = o[1];
+        o[iw + 1] = o[iw];
+    }
+    std::memcpy(row(d, 0), row(d, 1), static_cast<size_t>(iw + 2) * 4);
+    std::memcpy(row(d, ih + 1), row(d, ih), static_cast<size_t>(iw + 2) * 4);
+    Resample entry{nullptr, d, iw + 2, ih + 2, frame_};
+    auto [it, inserted] = resampleCache_.emplace(key, entry);
+    resampleBytes_ += static_cast<size_t>(iw + 2) * static_cast<size_t>(ih + 2) * 4;
+    return &it->second;
+}
+
+namespace {
+
+// Linear blend of two premultiplied pixels, f / 256 of b (f in 0..255), two channels at a time.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One turned or resized drawing of a picture. Pixel (x, y) of the w x h box centred on the picture
+// has the centre q = (x + 0.5 - w / 2, y + 0.5 - h / 2); its place in the picture is
+// (i00 qx + i01 qy, i10 qx + i11 qy), each in [-0.5, 0.5] inside it.
+struct TurnedSampler {
+    const uint8_t* base;  // the padded level: texel (u, v) at base + (v + 1) * pitch + (u + 1) * 4
+    size_t pitch;
+    float sw, sh;  // the picture's size in the level's texels
+    int w, h;
+    float i00, i01, i10, i11, lenX, lenY;
+    bool exact;
+    int ss;               // samples per pixel along each axis (1 or 2)
+    float offS[4], offT[4];  // the samples' offsets from the pixel centre, in picture units
+    float marginS, marginT;  // how far inside the picture a pixel centre is when all of it is drawn plainly
+
+    // u, v in 16.16 texels of the level, u in [-0.5, sw - 0.5] and v in [-0.5, sh - 0.5].
+    uint32_t Sample(int32_t u, int32_t v) const {
+        u += 128;
+        v += 128;
+        const int u0 = (u >> 16) + 1, v0 = (v >> 16) + 1;
+        const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFF, fv = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+        const uint32_t* r0 = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(v0) * pitch) + u0;
+        const uint32_t* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + pitch);
+        return Lerp(Lerp(r0[0], r0[1], fu), Lerp(r1[0], r1[1], fu), fv);
+    }
+    static uint32_t Mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        const uint32_t rb = ((a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) + 0x00020002u) >> 2;
+        const uint32_t ag = (((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                             ((d >> 8) & 0x00FF00FFu) + 0x00020002u) >> 2;
+        return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+    }
+    static int32_t Fixed(float x) { return Round(x * 65536.0f); }
+    static int32_t Round(float x) {
+#if defined(__SSE2__)
+        return _mm_cvtss_si32(_mm_set_ss(x));  // to nearest
+#else
+        return static_cast<int32_t>(std::lround(x));
+#endif
+    }
+
+    // A pixel near the picture's edges: its samples clamped to the picture, scaled by its cover.
+    uint32_t EdgePixel(float cs, float ct) const {
+        int k = 256;
+        if (!exact) {
+            const float inside = std::min((0.5f - std::abs(cs)) * lenX, (0.5f - std::abs(ct)) * lenY);
+            const float cover = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+            if (cover <= 0.0f) return 0;
+            k = Round(cover * 256.0f);
+        }
+        uint32_t s[4];
+        const int n = ss * ss;
+        for (int i = 0; i < n; ++i) {
+            const float u = (std::clamp(cs + offS[i], -0.5f, 0.5f) + 0.5f) * sw - 0.5f;
+            const float v = (std::clamp(ct + offT[i], -0.5f, 0.5f) + 0.5f) * sh - 0.5f;
+            s[i] = Sample(std::clamp(Fixed(u), -32768, Fixed(sw - 0.5f)), std::clamp(Fixed(v), -32768, Fixed(sh - 0.5f)));
+        }
+        uint32_t p = n == 1 ? s[0] : Mean4(s[0], s[1], s[2], s[3]);
+        if (k >= 256) return p;
+        const uint32_t uk = static_cast<uint32_t>(k);
+        return ((((p & 0x00FF00FFu) * uk + 0x00800080u) >> 8) & 0x00FF00FFu) | ((((p >> 8) & 0x00FF00FFu) * uk + 0x00800080u) & 0xFF00FF00u);
+    }
+
+    // x0 .. x1 - 1 of the columns where |c0 + d x| <= m, with x the column (clipped to [lo, hi)).
+    static void Within(float c0, float d, float m, int& lo, int& hi, bool outer) {
+        if (std::abs(d) < 1e-9f) {
+            if (std::abs(c0) > m) hi = lo;
+            return;
+        }
+        float a = (-m - c0) / d, b = (m - c0) / d;
+        if (a > b) std::swap(a, b);
+        // A pixel of slack: outer spans grow by it, inner ones shrink by it.
+        const float lim = 1e6f;
+        a = std::clamp(a, -lim, lim);
+        b = std::clamp(b, -lim, lim);
+        if (outer) {
+            lo = std::max(lo, static_cast<int>(std::floor(a)) - 1);
+            hi = std::min(hi, static_cast<int>(std::ceil(b)) + 2);
+        } else {
+            lo = std::max(lo, static_cast<int>(std::ceil(a)) + 1);
+            hi = std::min(hi, static_cast<int>(std::floor(b)));
+        }
+        if (hi < lo) hi = lo;
+    }
+
+    // The columns of row y that can have any cover: [x0, x1).
+    void Span(int y, int& x0, int& x1) const {
+        x0 = 0;
+        x1 = w;
+        if (exact) return;
+        const float qy = y + 0.5f - h * 0.5f, qx0 = 0.5f - w * 0.5f;
+        Within(i00 * qx0 + i01 * qy, i00, 0.5f + 0.5f / std::max(lenX, 1e-6f), x0, x1, true);
+        Within(i10 * qx0 + i11 * qy, i10, 0.5f + 0.5f / std::max(lenY, 1e-6f), x0, x1, true);
+    }
+
+    // Writes the premultiplied pixels x0 .. x1 - 1 of row y to out.
+    void Row(int y, int x0, int x1, uint32_t* out) const {
+        const float qy = y + 0.5f - h * 0.5f, qx0 = 0.5f - w * 0.5f;
+        const float cs0 = i00 * qx0 + i01 * qy, ct0 = i10 * qx0 + i11 * qy;  // at column 0
+        // The columns whose every sample lies inside the picture, with the whole pixel covered.
+        int ia = x0, ib = x1;
+        Within(cs0, i00, 0.5f - marginS, ia, ib, false);
+        Within(ct0, i10, 0.5f - marginT, ia, ib, false);
+        ia = std::min(ia, x1);
+        ib = std::clamp(ib, ia, x1);
+        for (int x = x0; x < ia; ++x) out[x - x0] = EdgePixel(cs0 + i00 * x, ct0 + i10 * x);
+        if (ib > ia) {
+            // Texel coordinates step evenly along the row.
+            const float cs = cs0 + i00 * ia, ct = ct0 + i10 * ia;
+            const int32_t du = Fixed(i00 * sw), dv = Fixed(i10 * sh);
+            uint32_t* o = out + (ia - x0);
+            const int n = ib - ia;
+            if (ss == 1) {
+                int32_t u = Fixed((cs + 0.5f) * sw - 0.5f), v = Fixed((ct + 0.5f) * sh - 0.5f);
+                for (int i = 0; i < n; ++i, u += du, v += dv) o[i] = Sample(u, v);
+            } else {
+                int32_t u[4], v[4];
+                for (int k = 0; k < 4; ++k) {
+                    u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
+                    v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
+                }
+                for (int i = 0; i < n; ++i) {
+                    o[i] = Mean4(Sample(u[0], v[0]), Sample(u[1], v[1]), Sample(u[2], v[2]), Sample(u[3], v[3]));
+                    for (int k = 0; k < 4; ++k) {
+                        u[k] += du;
+                        v[k] += dv;
+                    }
+                }
+            }
+        }
+        for (int x = ib; x < x1; ++x) out[x - x0] = EdgePixel(cs0 + i00 * x, ct0 + i10 * x);
+    }
+};
+
+}  // namespace
+
+namespace {
+constexpr float kHalveAbove = 1.5f;
+}  // namespace
+
+bool Renderer::SeenLastFrame(const CacheKey& key) {
+    const size_t sets = seenPoses_.size() / kSeenWays;
+    SeenPose* set = &seenPoses_[(CacheKeyHash{}(key) & (sets - 1)) * kSeenWays];
+    SeenPose* oldest = set;
+    for (size_t i = 0; i < kSeenWays; ++i) {
+        SeenPose& p = set[i];
+        if (p.frame != 0 && p.key == key) {
+            const bool last = p.frame + 1 == frame_;
+            p.frame = frame_;
+            return last;
+        }
+        if (p.frame < oldest->frame) oldest = &p;
+    }
+    *oldest = {key, frame_};
+    return false;
+}
+
+bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 centre, Vec2 ax, Vec2 dv, bool exact, Color tint,
+                          uint8_t alpha) {
+    SDL_Surface* s = px.surface;
+    if (!target_ || !s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    const SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
+    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > s->w || r.y + r.h > s->h) return false;
+    int w, h;
+    if (exact) {
+        w = std::max(1, static_cast<int>(std::lround(ax.Length())));
+        h = std::max(1, static_cast<int>(std::lround(dv.Length())));
+    } else {
+        w = static_cast<int>(std::ceil(std::abs(ax.x) + std::abs(dv.x))) + 2;
+        h = static_cast<int>(std::ceil(std::abs(ax.y) + std::abs(dv.y))) + 2;
+    }
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kResampleBudget / 4) return false;
+    if (alpha == 0) return true;
+    const int dx = static_cast<int>(std::lround(centre.x - w * 0.5f));
+    const int dy = static_cast<int>(std::lround(centre.y - h * 0.5f));
+    const bool opaque = exact && px.opaque;
+    // Angles to a quarter degree and sizes to a pixel, as for the resampled copies.
+    const float angle = std::atan2(ax.y, ax.x) * kRadToDeg;
+    const CacheKey key{px.id,
+                       {5, r.x, r.y, r.w, r.h, w * 2 + (exact ? 1 : 0), h, static_cast<int>(std::lround(angle * 4)),
+                        static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
+                        static_cast<int>(std::lround(dv.Length()))}};
+    if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
+        it->second.lastUsed = frame_;
+        BlendDirect(it->second.surface, {0, 0, w, h}, dx, dy, tint, alpha, opaque);
+        return true;
+    }
+
+    TurnedSampler t{};
+    float det = ax.x * dv.y - ax.y * dv.x;
+    if (det == 0) det = 1e-6f;
+    t.i00 = dv.y / det;
+    t.i01 = -dv.x / det;
+    t.i10 = -ax.y / det;
+    t.i11 = ax.x / det;
+    t.lenX = ax.Length();
+    t.lenY = dv.Length();
+    t.w = w;
+    t.h = h;
+    t.exact = exact;
+    // Drawn at two thirds of the size or less: sampled from a halved copy (or a smaller one), so
+    // that thin lines do not flicker.
+    float shrink = std::max(static_cast<float>(r.w) / std::max(t.lenX, 1.0f), static_cast<float>(r.h) / std::max(t.lenY, 1.0f));
+    int level = 0;
+    while (shrink > kHalveAbove && (r.w >> (level + 1)) >= 1 && (r.h >> (level + 1)) >= 1) {
+        shrink *= 0.5f;
+        ++level;
+    }
+    const Resample* lv = PaddedLevel(px, r, level);
+    if (!lv) return false;
+    t.base = static_cast<const uint8_t*>(lv->surface->pixels);
+    t.pitch = static_cast<size_t>(lv->surface->pitch);
+    const float div = static_cast<float>(1 << level);
+    t.sw = std::min(static_cast<float>(r.w) / div, static_cast<float>(lv->w - 2));
+    t.sh = std::min(static_cast<float>(r.h) / div, static_cast<float>(lv->h - 2));
+    t.ss = shrink > 1.5f ? 2 : 1;
+    const float at[2] = {t.ss == 2 ? -0.25f : 0.0f, 0.25f};
+    for (int sy = 0; sy < t.ss; ++sy)
+        for (int sx = 0; sx < t.ss; ++sx) {
+            const float ox = at[sx], oy = at[sy];
+            t.offS[sy * t.ss + sx] = t.i00 * ox + t.i01 * oy;
+            t.offT[sy * t.ss + sx] = t.i10 * ox + t.i11 * oy;
+        }
+    const float sampleS = t.ss == 2 ? 0.25f * (std::abs(t.i00) + std::abs(t.i01)) : 0.0f;
+    const float sampleT = t.ss == 2 ? 0.25f * (std::abs(t.i10) + std::abs(t.i11)) : 0.0f;
+    t.marginS = std::max(exact ? 0.0f : 0.5f / std::max(t.lenX, 1e-6f), sampleS);
+    t.marginT = std::max(exact ? 0.0f : 0.5f / std::max(t.lenY, 1e-6f), sampleT);
+    if (resampleBytes_ > kResampleBudget) TrimResampleCache();
+
+    if (SeenLastFrame(key)) {
+        // The same pose as in the last frame: kept as a copy and blended from now on.
+        SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!d) return false;
+        ++resampleMade_;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch));
+            int x0, x1;
+            t.Span(y, x0, x1);
+            std::fill(row, row + w, 0u);
+            if (x1 > x0) t.Row(y, x0, x1, row + x0);
+        }
+        resampleCache_.emplace(key, Resample{nullptr, d, w, h, frame_});
+        resampleBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        BlendDirect(d, {0, 0, w, h}, dx, dy, tint, alpha, opaque);
+        return true;
+    }
+    ++turnedDraws_;
+    // Straight into the target, row by row, through the same blend as a kept copy.
+    const blend::Tint bt{tint.R8(), tint.G8(), tint.B8(), alpha};
+    const bool copy = opaque && bt.Plain();
+    const int ty0 = std::max(dy, clip_.y), ty1 = std::min(dy + h, clip_.y + clip_.h);
+    const int cx0 = std::max(dx, clip_.x), cx1 = std::min(dx + w, clip_.x + clip_.w);
+    if (ty0 >= ty1 || cx0 >= cx1) return true;
+    if (copy && CoversTarget({cx0, ty0, cx1 - cx0, ty1 - ty0}))
+        clearPending_ = false;
+    else
+        FlushClear();
+    if (turnedRow_.size() < static_cast<size_t>(w)) turnedRow_.resize(static_cast<size_t>(w));
+    for (int ty = ty0; ty < ty1; ++ty) {
+        int x0, x1;
+        t.Span(ty - dy, x0, x1);
+        x0 = std::max(x0, cx0 - dx);
+        x1 = std::min(x1, cx1 - dx);
+        if (x1 <= x0) continue;
+        uint32_t* row = turnedRow_.data();
+        t.Row(ty - dy, x0, x1, row);
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                  static_cast<size_t>(ty) * static_cast<size_t>(target_->pitch)) + dx + x0;
+        const int n = x1 - x0;
+        if (copy)
+            std::memcpy(d, row, static_cast<size_t>(n) * 4);
+        else if (bt.Plain())
+            blend::OverRow(d, row, n);
+        else
+            blend::OverRowTinted(d, row, n, bt);
+    }
+    return true;
+}
+
 PixelSource Renderer::SlicedFrame(Sprite& sprite, int w, int h, const float bpx[4]) {
     SDL_Surface* s = sprite.Surface();
     if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
@@ -709,7 +1085,11 @@ void Renderer::Render(Scene& scene) {
         SDL_RenderClear(renderer_);
     }
     drawnNodes_ = 0;
+    coverNode_ = nullptr;
+    if (Direct()) FindCover(scene.Root(), scene.WorldToPixelGrid(), 1.0f);
+    skipping_ = coverNode_ != nullptr;
     DrawNode(scene.Root(), scene.WorldToPixelGrid(), 1.0f);
+    skipping_ = false;
     if (Direct()) FlushClear();
     if (window_) SDL_RenderPresent(renderer_);
 }
@@ -725,7 +1105,16 @@ void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) 
     if (alpha <= 0.0f) return;
     ++drawnNodes_;
     DrawContext ctx{*this, renderer_, m, alpha, &node};
-    for (size_t i = 0; i < node.Components().size(); ++i) {
+    size_t first = 0;
+    if (skipping_) {
+        // What is drawn before the cover is hidden by it.
+        if (&node != coverNode_) first = node.Components().size();
+        else {
+            first = coverComponent_;
+            skipping_ = false;
+        }
+    }
+    for (size_t i = first; i < node.Components().size(); ++i) {
         Component* c = node.Components()[i].get();
         if (c->IsGraphic() && c->Enabled() && !c->IsDestroyed()) c->Draw(ctx);
     }
@@ -770,6 +1159,30 @@ void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) 
         else
             SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
     }
+}
+
+void Renderer::FindCover(Node& node, const Affine2& parentToPixels, float alpha) {
+    // The same walk as DrawNode's, so that the cover found is one that DrawNode reaches.
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    Affine2 m = parentToPixels * node.LocalMatrix();
+    for (auto& c : node.Components()) {
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled() && !group->IsDestroyed()) {
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        }
+    }
+    if (alpha <= 0.0f) return;
+    DrawContext ctx{*this, renderer_, m, alpha, &node};
+    for (size_t i = 0; i < node.Components().size(); ++i) {
+        Component* c = node.Components()[i].get();
+        if (!c->IsGraphic() || !c->Enabled() || c->IsDestroyed()) continue;
+        if (static_cast<Graphic*>(c)->ReplacesTarget(ctx)) {
+            coverNode_ = &node;
+            coverComponent_ = i;
+        }
+    }
+    if (node.GetComponent<RectMask>() && node.HasRect()) return;  // clipped children cover less
+    const auto& children = node.Children();
+    for (size_t i = 0; i < children.size(); ++i) FindCover(*children[i], m, alpha);
 }
 
 SDL_Surface* Renderer::ReadFrame() {

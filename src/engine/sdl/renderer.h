@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/sdl/math.h"
 #include "engine/sdl/resources.h"
@@ -47,6 +48,9 @@ public:
     float PixelsPerUnit() const;
     // Draws one laid-out run of text with its top-left at `topLeft` (local units, y up).
     void DrawRun(const GlyphRun& run, Vec2 topLeft, Color tint);
+    // Direct drawing: whether FillRect (no sprite) or DrawSprite of `local` with `tint` writes
+    // opaque colour over the whole target.
+    bool ReplacesTarget(Rect local, Color tint, const Sprite* sprite) const;
 };
 
 class Renderer {
@@ -108,10 +112,26 @@ public:
     const Resample* Resampled(const PixelSource& pixels, const SDL_Rect* src, Vec2 ax, Vec2 dv, bool exact);
     // Direct drawing: a premultiplied copy of a picture's part at its own size (kept).
     const Resample* Prepared(const PixelSource& pixels, SDL_Rect src);
+    // Direct drawing: the picture (its `src` part, null: all of it) turned or resized, with axes
+    // as for Resampled, centred at `centre` (pixel grid). Sampled bilinearly from a kept
+    // premultiplied copy of the picture, or from a halved copy of it when drawn at half its size or
+    // less, row by row into the target; a pose drawn again in the next frame is kept as a copy and
+    // blended from then on. The picture matches the resampled copy's up to rounding. False when
+    // the picture cannot be drawn this way.
+    bool DrawTurned(const PixelSource& pixels, const SDL_Rect* src, Vec2 centre, Vec2 ax, Vec2 dv, bool exact, Color tint,
+                    uint8_t alpha);
+    // Poses drawn straight from their picture so far (benchmarks: a moving card costs no copy).
+    uint64_t TurnedDrawCount() const { return turnedDraws_; }
 
 private:
     Renderer() = default;
     void DrawNode(Node& node, const Affine2& parentToPixels, float alpha);
+    // Direct drawing: finds the last graphic that covers the whole target with opaque colour
+    // (outside masks), so that the graphics before it need not be drawn.
+    void FindCover(Node& node, const Affine2& parentToPixels, float alpha);
+    const Node* coverNode_ = nullptr;
+    size_t coverComponent_ = 0;
+    bool skipping_ = false;  // drawing has not reached the cover yet
     SDL_Surface* ReadFrame();  // new surface of the current frame
 
     SDL_Window* window_ = nullptr;
@@ -152,6 +172,21 @@ private:
     std::unordered_map<CacheKey, CachedFrame, CacheKeyHash> frameCache_;
     size_t resampleBytes_ = 0;
     uint64_t resampleMade_ = 0;
+    uint64_t turnedDraws_ = 0;
+    // The premultiplied copy of a picture's part with its edge texels repeated one texel around it
+    // (0xAARRGGBB), halved `level` times (0: its own size). Kept; its w, h include the border.
+    const Resample* PaddedLevel(const PixelSource& pixels, SDL_Rect src, int level);
+    // The poses drawn straight from their picture in recent frames: a fixed table, four places for
+    // each hash, the oldest replaced (so a crowded place only puts off keeping a copy).
+    struct SeenPose {
+        CacheKey key;
+        uint64_t frame;
+    };
+    static constexpr size_t kSeenWays = 4;
+    std::vector<SeenPose> seenPoses_ = std::vector<SeenPose>(4096 * kSeenWays);
+    // Whether the pose was drawn in the last frame; notes it as drawn in this one.
+    bool SeenLastFrame(const CacheKey& key);
+    std::vector<uint32_t> turnedRow_;
     void TrimResampleCache();
     bool software_ = false;
     std::unordered_map<std::string, CachedRun> runCache_;

@@ -66,11 +66,37 @@ Node* Scene::CreateCanvas(const std::string& name, float matchWidthOrHeight) {
     return n;
 }
 
-Canvas* Scene::MainCanvas() {
-    for (auto* c : root_->GetComponentsInChildren<Canvas>(true))
-        if (c->mode == Canvas::Mode::ScreenSpace) return c;
+namespace {
+
+// The first screen-space canvas at or below `n`, depth-first in draw order (inactive nodes too).
+Canvas* FirstScreenCanvas(const Node& n) {
+    for (const auto& c : n.Components())
+        if (!c->IsDestroyed())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->mode == Canvas::Mode::ScreenSpace) return canvas;
+    for (const auto& ch : n.Children()) {
+        if (ch->IsDestroyed()) continue;
+        if (Canvas* c = FirstScreenCanvas(*ch)) return c;
+    }
     return nullptr;
 }
+
+// The canvases that no canvas holds, at or below `n` (a node with a canvas is not looked into).
+void OutermostCanvases(const Node& n, std::vector<Canvas*>& out) {
+    bool found = false;
+    for (const auto& c : n.Components())
+        if (!c->IsDestroyed())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+                out.push_back(canvas);
+                found = true;
+            }
+    if (found) return;
+    for (const auto& ch : n.Children())
+        if (!ch->IsDestroyed()) OutermostCanvases(*ch, out);
+}
+
+}  // namespace
+
+Canvas* Scene::MainCanvas() { return FirstScreenCanvas(*root_); }
 
 float Scene::PixelsPerWorldUnit() const {
     return camera_.orthographicSize > 0 ? screen_.y / (2.0f * camera_.orthographicSize) : 1.0f;
@@ -78,10 +104,11 @@ float Scene::PixelsPerWorldUnit() const {
 
 void Scene::UpdateCanvases() {
     float worldPerPixel = 1.0f / PixelsPerWorldUnit();
-    for (auto* c : root_->GetComponentsInChildren<Canvas>(true)) {
+    canvases_.clear();
+    OutermostCanvases(*root_, canvases_);
+    for (auto* c : canvases_) {
         if (c->mode != Canvas::Mode::ScreenSpace) continue;
         Node* n = c->GetNode();
-        if (n->Parent() && n->Parent()->GetComponentInParent<Canvas>()) continue;  // nested canvas
         auto* scaler = n->GetComponent<CanvasScaler>();
         float scale = scaler ? scaler->ScaleFactor(screen_) : 1.0f;
         c->scaleFactor = scale;

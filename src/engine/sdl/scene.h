@@ -87,6 +87,7 @@ private:
     Vec2 screen_{1920, 1080};
     Rect safeArea_{};
     bool safeAreaSet_ = false;
+    std::vector<Canvas*> canvases_;  // UpdateCanvases' list, kept to save allocations
 };
 
 }  // namespace fb::engine

@@ -1,6 +1,7 @@
 #include "engine/sdl/widgets.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/sdl/renderer.h"
 
@@ -50,6 +51,15 @@ void Image::Draw(DrawContext& ctx) {
         return;
     }
     ctx.DrawSprite(*sprite, r, color);
+}
+
+bool Image::ReplacesTarget(const DrawContext& ctx) const {
+    // Kinds of image that draw otherwise (skeletons) answer for themselves.
+    if (typeid(*this) != typeid(Image) || mirrored || fillAmount < 1.0f) return false;
+    const Color c = color * stateTint;
+    if (!sprite) return ctx.ReplacesTarget(GetNode()->LocalRect(), c, nullptr);
+    if ((type == Type::Sliced && sprite->HasBorder()) || preserveAspect) return false;
+    return ctx.ReplacesTarget(GetNode()->LocalRect(), c, sprite.get());
 }
 
 // ---- RichText ---------------------------------------------------------------------------------

@@ -21,6 +21,9 @@ public:
     bool IsRaycastTarget() const override { return raycastTarget; }
     void SetColor(Color c) { color = c; }
     void SetAlpha(float a) { color.a = a; }
+    // Whether drawing it in this context replaces every pixel of the target with opaque colour
+    // (so that nothing drawn before it can show).
+    virtual bool ReplacesTarget(const DrawContext&) const { return false; }
 };
 
 // A picture stretched over the node's rectangle (a plain colour without a sprite).
@@ -44,6 +47,7 @@ public:
     // Resizes the rectangle to the sprite's pixel size.
     void SetNativeSize();
     void Draw(DrawContext& ctx) override;
+    bool ReplacesTarget(const DrawContext& ctx) const override;
 };
 
 // Rich text inside the node's rectangle (see text.h for the tags).

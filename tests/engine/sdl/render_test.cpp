@@ -190,15 +190,85 @@ TEST_F(HeadlessRender, CompositorPictureIsPinned) {
             }
         return hash;
     };
-    EXPECT_EQ(frameHash(), 8290678055269707552ull);
+    EXPECT_EQ(frameHash(), 17368328473166608798ull);
     // The same picture whichever blend kernels draw it.
     const std::string chosen = blend::KernelName();
     for (const char* name : {"sse2", "avx2"}) {
         if (blend::SelectKernels(name)) {
-            EXPECT_EQ(frameHash(), 8290678055269707552ull) << name;
+            EXPECT_EQ(frameHash(), 17368328473166608798ull) << name;
         }
     }
     blend::SelectKernels(chosen);
+}
+
+// A turned or resized picture is sampled straight from a kept copy of it; it shows what the
+// resampled copy (smooth edges, several samples a pixel when shrunk) shows, up to rounding, and
+// a pose kept as a copy after being drawn twice is the very picture drawn before.
+TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
+    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) {
+        bool hole = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 120;
+        bool edge = x < 3 || y < 3 || x > 60 || y > 92;
+        float stripe = (y / 12) % 2 ? 0.9f : 0.3f;
+        return Color(x / 63.0f, 1 - y / 95.0f, stripe, hole ? 0.0f : edge ? 0.5f : 1.0f);
+    });
+    PixelSource px{card->Surface(), card->Id(), card->Opaque()};
+    struct Case {
+        float degrees, scale;
+        bool upright;
+        int maxDiff;  // in 0..255
+        float meanDiff;
+    };
+    const Case cases[] = {
+        {17, 1.0f, false, 6, 0.5f},    // turned
+        {-40, 1.8f, false, 6, 0.5f},   // turned and grown
+        // Shrunk: sampled from a halved (or quartered) copy where the resampled copy averages 2 x 2
+        // (or 3 x 3) samples a pixel; the two smooth hard edges a little differently.
+        {8, 0.6f, false, 64, 2.0f},
+        {-25, 0.3f, false, 64, 2.5f},
+        {0, 1.5f, true, 6, 0.5f},      // upright, grown
+        {0, 0.45f, true, 64, 2.5f},    // upright, shrunk
+    };
+    const Vec2 centre{150.5f, 100.0f};
+    auto frame = [&] {
+        std::vector<Color> out;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < 300; ++x) out.push_back(renderer->PixelAt(x, y));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees at " << c.scale);
+        const float a = c.degrees * kDegToRad;
+        const Vec2 ax{64 * c.scale * std::cos(a), 64 * c.scale * std::sin(a)};
+        const Vec2 dv{-96 * c.scale * std::sin(a), 96 * c.scale * std::cos(a)};
+        renderer->Render(scene);  // a black frame
+        const Renderer::Resample* ref = renderer->Resampled(px, nullptr, ax, dv, c.upright);
+        ASSERT_NE(ref, nullptr);
+        ASSERT_NE(ref->surface, nullptr);
+        renderer->BlendDirect(ref->surface, {0, 0, ref->w, ref->h}, static_cast<int>(std::lround(centre.x - ref->w * 0.5f)),
+                              static_cast<int>(std::lround(centre.y - ref->h * 0.5f)), Color::White(), 255, false);
+        const std::vector<Color> want = frame();
+        renderer->Render(scene);
+        ASSERT_TRUE(renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255));
+        const std::vector<Color> got = frame();
+        int worst = 0;
+        double sum = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            for (auto [p, q] : {std::pair{want[i].r, got[i].r}, {want[i].g, got[i].g}, {want[i].b, got[i].b}}) {
+                int d = static_cast<int>(std::lround(std::abs(p - q) * 255));
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        // Only the picture's box is compared: the frame is black elsewhere in both.
+        const double boxPixels = static_cast<double>(ref->w) * ref->h * 3;
+        EXPECT_LE(worst, c.maxDiff);
+        EXPECT_LE(sum / boxPixels, c.meanDiff);
+        // Drawn again in the next frame, the pose is kept as a copy: the same pixels.
+        const uint64_t copies = renderer->ResampleCount();
+        renderer->Render(scene);
+        renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255);
+        EXPECT_EQ(renderer->ResampleCount(), copies + 1);
+        EXPECT_TRUE(frame() == got);
+    }
 }
 
 TEST(Resources, MissingSpriteAndFontGiveNoneAndOneLogLine) {
