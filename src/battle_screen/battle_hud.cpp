@@ -41,7 +41,7 @@ T* Named(Node& root, const char* name) {
 bool ChoicePanelOpen() {
     if (MenuControl* mc = Mc())
         for (BasicMenu* m : mc->menues)
-            if (m && m->ScreenName() == "DiscoverMenu" && m->IsOpen()) return true;
+            if (m && m->IsOpen() && m->ScreenName() == "DiscoverMenu") return true;
     return false;
 }
 

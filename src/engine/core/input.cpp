@@ -163,16 +163,20 @@ void Input::Feed(const InputEvent& e) {
 }
 
 void Input::EndUpdate() {
-    auto hooks = hooks_;  // a hook may add or remove hooks
+    // A hook may add or remove hooks: they run from a snapshot (a nested call gets a new one).
+    auto hooks = std::move(spareHooks_);
+    hooks.assign(hooks_.begin(), hooks_.end());
     for (auto& [id, fn] : hooks) {
         bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [id = id](const auto& h) { return h.first == id; });
-        if (stillThere && fn) fn();
+        if (stillThere && fn && *fn) (*fn)();
     }
+    hooks.clear();
+    spareHooks_ = std::move(hooks);
 }
 
 Input::HookId Input::AddAfterUpdateHook(std::function<void()> hook) {
     HookId id = nextHook_++;
-    hooks_.emplace_back(id, std::move(hook));
+    hooks_.emplace_back(id, std::make_shared<std::function<void()>>(std::move(hook)));
     return id;
 }
 

@@ -19,6 +19,7 @@
 // (the SDL source flips SDL's y); scripted positions are given in the same form.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,7 +167,8 @@ private:
 
     const Clock* clock_;
     InputState state_;
-    std::vector<std::pair<HookId, std::function<void()>>> hooks_;
+    std::vector<std::pair<HookId, std::shared_ptr<std::function<void()>>>> hooks_;
+    std::vector<std::pair<HookId, std::shared_ptr<std::function<void()>>>> spareHooks_;  // EndUpdate's snapshot
     HookId nextHook_ = 1;
 };
 

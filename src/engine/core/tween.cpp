@@ -179,7 +179,9 @@ bool Tweens::IsTweeningId(int id) const {
 int Tweens::ActiveCount() const { return static_cast<int>(byHandle_.size()); }
 
 void Tweens::Update() {
-    const auto snapshot = tweens_;  // tweens made from here on wait for the next Update
+    // Tweens made from here on wait for the next Update. (A nested Update gets a new buffer.)
+    std::vector<std::shared_ptr<State>> snapshot = std::move(spare_);
+    snapshot.assign(tweens_.begin(), tweens_.end());
     for (const auto& s : snapshot) {
         if (!s->alive) continue;
         double t = Now(*s) - s->createdAt;
@@ -200,6 +202,8 @@ void Tweens::Update() {
         bool backwards = s->loopType == LoopType::Yoyo && static_cast<long long>(whole) % 2 == 1;
         Apply(*s, backwards ? 1.0f - f : f);
     }
+    snapshot.clear();
+    spare_ = std::move(snapshot);
     std::erase_if(tweens_, [](const auto& s) { return !s->alive; });
 }
 

@@ -169,6 +169,7 @@ private:
 
     const Clock* clock_;
     std::vector<std::shared_ptr<State>> tweens_;  // in creation order
+    std::vector<std::shared_ptr<State>> spare_;   // Update's snapshot, kept to save allocations
     std::unordered_map<uint64_t, std::shared_ptr<State>> byHandle_;
     uint64_t nextHandle_ = 1;
 };

@@ -183,7 +183,9 @@ void App::RemoveHook(int id) {
 
 void App::UpdateComponents(float dt, bool late) {
     // Gather first: updates may add or destroy nodes (destroyed ones are freed at frame end).
-    std::vector<Component*> list;
+    // (A nested call gets a new list.)
+    std::vector<Component*> list = std::move(spareUpdateList_);
+    list.clear();
     scene_->Root().Visit([&](Node& n) {
         if (!n.ActiveSelf()) return;  // children of inactive nodes are skipped below
         for (auto& c : n.Components()) list.push_back(c.get());
@@ -197,6 +199,8 @@ void App::UpdateComponents(float dt, bool late) {
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) c->Update(dt);
         }
     }
+    list.clear();
+    spareUpdateList_ = std::move(list);
 }
 
 void App::StartComponents() {

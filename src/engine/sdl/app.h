@@ -99,6 +99,7 @@ private:
     // Start for every active component that has not started yet (before the clock advances).
     void StartComponents();
     std::vector<Component*> startList_;
+    std::vector<Component*> spareUpdateList_;  // UpdateComponents' list, kept to save allocations
 
     AppOptions options_;
     std::unique_ptr<Scene> scene_;
