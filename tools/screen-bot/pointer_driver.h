@@ -21,7 +21,7 @@ public:
     PointerDriver(std::shared_ptr<PvEBattle> strategy, bool touch);
     bool Act(Session& session) override;
 
-private:
+protected:
     bool Choose(Session& s);
     bool EndStep(Session& s);
     bool PlayCard(Session& s, const CardPtr& card, const TargetPtr& target, const std::string& what);

@@ -1,6 +1,7 @@
 #include "screen_bot.h"
 
 #include "pointer_driver.h"
+#include "tour_tutorial.h"
 
 #include <algorithm>
 #include <chrono>
@@ -190,7 +191,8 @@ std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& optio
     auto strategy = StrategyByName(options.p0);
     if (!strategy) return nullptr;
     if (name == "rules" || name == "strategy") return std::make_unique<StrategyDriver>(strategy);
-    if (name == "pointer") return std::make_unique<PointerDriver>(strategy, options.input == "touch");
+    // The pointer driver that also follows the tutorials' instructions where a lesson runs.
+    if (name == "pointer") return std::make_unique<TutorialDriver>(strategy, options.input == "touch");
     return nullptr;
 }
 
@@ -382,6 +384,7 @@ Summary Session::Run(Driver& driver) {
     summary.battle = options_.battle;
     summary.seed = options_.seed;
     summary.endWanted = options_.turns == 0;
+    summary.victoryWanted = summary.endWanted && IsGuidedTutorial(options_.battle);
     const auto wallStart = std::chrono::steady_clock::now();
     // The title's opening, then the room entered as the game does.
     while (app_->Time() < 0.5) Frame();
@@ -405,6 +408,7 @@ Summary Session::Run(Driver& driver) {
             break;
         }
         const bool idle = watch.Update(*this);
+        if (driver.Attend(*this)) watch.Progressed(*this);
         Battle* battle = CurrentBattle();
         if (!battle || !watch.OnScreen()) {
             if (watch.Stalled(*this)) {

@@ -87,10 +87,12 @@ struct Summary {
     int battlesWanted = 0;
     // Played to the end (no turn limit): a battle left unfinished fails the run.
     bool endWanted = false;
+    // A tutorial battle played to the end: its instructions lead to victory, anything else fails.
+    bool victoryWanted = false;
 
     bool Failed() const {
         return stalled || !errors.empty() || (tour && static_cast<int>(battles.size()) < battlesWanted) ||
-               (!tour && endWanted && result == "unfinished");
+               (!tour && endWanted && result == "unfinished") || (!tour && victoryWanted && result != "victory");
     }
 };
 
@@ -98,10 +100,13 @@ class Session;
 
 // One way of playing the human's side. Act is called on frames where the replay is idle and
 // the battle waits for the human; it does one thing and returns false when it cannot act.
+// Attend is called on every frame of a battle, idle or not, for what shows over the battle
+// screen and holds the replay (the tutorial's panels and prompts); true when it did something.
 class Driver {
 public:
     virtual ~Driver() = default;
     virtual bool Act(Session& session) = 0;
+    virtual bool Attend(Session&) { return false; }
 };
 
 // Names the drivers answer to, and one made by name (null for an unknown name).

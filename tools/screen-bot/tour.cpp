@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "screen_bot.h"
+#include "tour_tutorial.h"
 
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/visuals_control.h"
@@ -87,8 +88,19 @@ public:
         Press(settings->resumeButton);
         if (!WaitFor([&] { return !settings->IsOpen() && adventure->IsOpen(); }, 5, "the settings did not close")) return;
 
-        for (int i = 0; i < sum_.battlesWanted; ++i)
+        const bool fresh = s_.GetOptions().fromBattle < 0;
+        for (int i = 0, retries = 0; i < sum_.battlesWanted; ++i) {
             if (!OneBattle(*adventure)) return;
+            // From a fresh start the tutorial battles come in order: a lost Battle05 is played
+            // again, as a new player would (the guided four must be won the first time).
+            if (fresh && sum_.battles.back().result != "victory" && retries++ < 3) --i;
+        }
+        // A new player then meets the deck-building lesson before the sixth battle.
+        if (s_.GetOptions().fromBattle < 0)
+            if (auto* follower = dynamic_cast<TutorialDriver*>(&driver_)) {
+                std::string failure;
+                if (!follower->FollowDeckTutorial(s_, *adventure, failure)) Fail(failure);
+            }
     }
 
 private:
@@ -98,6 +110,7 @@ private:
                      "the adventure's start button stays disabled"))
             return false;
         const std::string battleID = adventure.roomBattleShown ? adventure.roomBattleShown->GetUniqueID() : "?";
+        const bool guided = IsGuidedTutorial(battleID);
         Press(adventure.startBattleButton);
         if (!Conversation()) return false;
 
@@ -110,6 +123,7 @@ private:
         const std::string result = PlayBattle(*victory, *defeat);
         if (result.empty()) return false;
         sum_.battles.push_back({battleID, result});
+        if (guided && result != "victory") return Fail("the tutorial " + battleID + " ended in " + result);
         Wait(1.2);  // the emblem's intro
         Picture();
         if (result == "victory") {
@@ -158,6 +172,7 @@ private:
             if (defeat.IsOpen()) return "defeat";
             const double now = app.Time();
             const bool idle = watch.Update(s_);
+            if (driver_.Attend(s_)) watch.Progressed(s_);
             Battle* battle = s_.CurrentBattle();
             if (idle && battle && !battle->HasGameEnded() && driver_.Act(s_)) watch.Progressed(s_);
             if (watch.Stalled(s_)) {
@@ -211,7 +226,9 @@ Summary RunTour(Session& session, Driver& driver) {
     Summary summary;
     summary.tour = true;
     summary.seed = session.GetOptions().seed;
-    summary.battlesWanted = session.GetOptions().tourBattles;
+    // From a fresh start the tour plays the tutorial battles, Battle01 to Battle05.
+    summary.battlesWanted =
+        session.GetOptions().fromBattle < 0 ? MainMenu::TutorialBattles : session.GetOptions().tourBattles;
     const auto wallStart = std::chrono::steady_clock::now();
     engine::RulesRandom().Seed(session.GetOptions().seed);
     {
