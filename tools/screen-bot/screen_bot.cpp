@@ -334,6 +334,13 @@ engine::Vec2 Session::ScreenPoint(const engine::Node& node) const {
     return app_->GetScene().WorldToScreen(node.WorldPosition());
 }
 
+engine::Vec2 Session::CentrePoint(const engine::Node& node) const {
+    engine::Vec3 c[4];
+    node.WorldCorners(c);
+    const engine::Vec3 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, (c[0].z + c[2].z) / 2};
+    return app_->GetScene().WorldToScreen(mid);
+}
+
 void Session::Click(engine::Vec2 p) {
     script_->MouseMove(p);
     Frame();

@@ -137,7 +137,10 @@ public:
     engine::Vec2 ScreenPoint(const engine::Node& node) const;
     // A press and release at a screen point, over two frames, with the pointer moved there first.
     void Click(engine::Vec2 screenPoint);
-    void ClickNode(const engine::Node& node) { Click(ScreenPoint(node)); }
+    // The screen point of the middle of a node's rectangle (a button's pivot may sit on its edge).
+    engine::Vec2 CentrePoint(const engine::Node& node) const;
+    // A click where a person clicks a widget: the middle of what is drawn.
+    void ClickNode(const engine::Node& node) { Click(CentrePoint(node)); }
     void PressKey(int key);
     // The scripted input that every gesture goes through.
     engine::ScriptedInput& Script() { return *script_; }

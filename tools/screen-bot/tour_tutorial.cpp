@@ -5,6 +5,9 @@
 #include "tour_tutorial.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include "engine/sdl/scene.h"
+#include "engine/sdl/ui_pointer.h"
 #include <functional>
 #include <vector>
 
@@ -93,6 +96,23 @@ engine::Button* OpenInformation() {
     return nullptr;
 }
 
+// Anything of the tutorial over the battle that a person waits for before touching the board:
+// a prompt (also while it fades in or out) or an information panel with its blocking panel.
+bool PanelOnScreen(Session& s) {
+    if (s.Controller().currentPopup) return true;
+    // A closed popup fades out over the screen and takes the pointer until it is gone.
+    if (engine::Node* root = s.Controller().GetNode())
+        for (const auto& child : root->Children())
+            if (child && child->ActiveInHierarchy() && child->GetComponent<Popup>()) return true;
+    TutorialMenu* t = Overlay();
+    if (!t) return false;
+    if (t->blockingPanel && t->blockingPanel->ActiveInHierarchy()) return true;
+    for (engine::Button* b : {t->informationPanelCentre, t->informationPanelLeft, t->informationPanelRight,
+                              t->informationPanelDown, t->informationPanelUp})
+        if (b && b->GetNode()->ActiveInHierarchy()) return true;
+    return false;
+}
+
 bool InstructionShown() {
     TutorialMenu* t = Overlay();
     if (!t) return false;
@@ -154,6 +174,11 @@ bool TutorialDriver::DismissPanels(Session& s) {
     if (now - panelSeenAt_ < kReadSeconds) return false;
     Picture(s, kind);
     panelSeen_ = nullptr;
+    if (getenv("TT_DEBUG")) {
+        engine::Vec2 p = s.CentrePoint(*button->GetNode());
+        engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), p);
+        std::fprintf(stderr, "click %s at %f %f hit %s\n", button->GetNode()->Name().c_str(), p.x, p.y, hit ? hit->Name().c_str() : "none");
+    }
     s.ClickNode(*button->GetNode());
     return true;
 }
@@ -162,12 +187,29 @@ bool TutorialDriver::Attend(Session& s) {
     if (Battle* b = s.CurrentBattle(); b && b->runData && b->runData->currentRoom)
         battle_ = b->runData->currentRoom->GetUniqueID();
     TakePendingShot(s);
-    return DismissPanels(s);
+    if (DismissPanels(s)) return true;
+    // A lesson's step taken from a panel's button (outside the replay) may log an event the
+    // replay shows only with the next command, such as the removal of the restriction that held
+    // the opening still: the screen lets the player act all the same, and so does the follower.
+    Battle* b = s.CurrentBattle();
+    VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
+    const bool tail = b && v && !b->HasGameEnded() && !v->processingEvents && !PanelOnScreen(s) &&
+                      v->lastGameEventIndex + 1 < static_cast<int>(b->gameEvents.size()) &&
+                      !RestrictionInForce(*b).empty();
+    if (!tail) {
+        tailSince_ = -1;
+        return false;
+    }
+    const double now = s.App().Time();
+    if (tailSince_ < 0) tailSince_ = now;
+    if (now - tailSince_ < kReadSeconds) return false;
+    tailSince_ = -1;
+    return Act(s);
 }
 
 bool TutorialDriver::Act(Session& s) {
     // A panel being read first: the tutorial waits for it.
-    if (OpenPrompt(s) || OpenInformation()) return false;
+    if (PanelOnScreen(s)) return false;
     Battle* b = s.CurrentBattle();
     if (!b) return false;
     const std::string restriction = RestrictionInForce(*b);
@@ -188,14 +230,17 @@ bool TutorialDriver::ActUnderRestriction(Session& s, const std::string& restrict
     // The first of the cards that has a target it may use, played there by pointer.
     auto playFirst = [&](const auto& cards, const char* what) -> std::optional<bool> {
         for (const auto& card : cards) {
-            if (!card || !MayPickUp(b, *card)) continue;
+            // The hand refuses to pick up a card the hooks refuse; board cards only have their targets limited.
+            if (!card || (card->cardLocation == CardLocation::Hand && !MayPickUp(b, *card))) continue;
             if (TargetPtr t = FirstAllowedTarget(*card)) return PlayCard(s, card, t, what + card->GetClassName() + under);
         }
         return std::nullopt;
     };
     auto endStep = [&]() -> bool {
         if (!MayEndTurn(b)) {
-            engine::LogError("screen-bot: nothing is allowed" + under + " in step " + ToString(b.currentStep));
+            const std::string line = "screen-bot: nothing is allowed" + under + " in step " + std::string(ToString(b.currentStep));
+            if (line != stuckLine_) engine::LogError(line);  // once; the stall ends the run
+            stuckLine_ = line;
             return false;
         }
         return EndStep(s);

@@ -49,6 +49,8 @@ private:
     std::string shotKind_;
     const void* panelSeen_ = nullptr;  // the prompt or information panel being read
     double panelSeenAt_ = 0;
+    double tailSince_ = -1;
+    std::string stuckLine_;  // game time since the replay rests with events not shown
 };
 
 }  // namespace fb::bot
