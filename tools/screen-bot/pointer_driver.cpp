@@ -122,7 +122,20 @@ engine::Vec2 PointerDriver::PointOnCard(Session& s, VisibleCard& vc) const {
     // A hand card shows only its upper part: aim a fifth of the way down from its top edge.
     const engine::Vec3 p{top.x + (mid.x - top.x) * 0.2f, top.y + (mid.y - top.y) * 0.2f, 0};
     const bool inHand = vc.GetCard() && vc.GetCard()->cardLocation == CardLocation::Hand;
-    return s.App().GetScene().WorldToScreen(inHand ? p : mid);
+    if (inHand) return s.App().GetScene().WorldToScreen(p);
+    // On the board another widget may lie over the middle (a die on a creature): aim at the
+    // first of a few points down the card where the pointer meets this card's own widget.
+    const engine::Vec3 bottom{(c[0].x + c[3].x) / 2, (c[0].y + c[3].y) / 2, 0};
+    for (float f : {0.5f, 0.25f, 0.75f, 0.12f, 0.88f}) {
+        const engine::Vec3 at{top.x + (bottom.x - top.x) * f, top.y + (bottom.y - top.y) * f, 0};
+        const engine::Vec2 screen = s.App().GetScene().WorldToScreen(at);
+        for (engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), screen); hit; hit = hit->Parent())
+            if (auto* owner = hit->GetComponent<VisibleCard>()) {
+                if (owner == &vc) return screen;
+                break;
+            }
+    }
+    return s.App().GetScene().WorldToScreen(mid);
 }
 
 std::optional<engine::Vec2> PointerDriver::TargetPoint(Session& s, const Target& t) const {

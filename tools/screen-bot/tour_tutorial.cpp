@@ -5,9 +5,6 @@
 #include "tour_tutorial.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include "engine/sdl/scene.h"
-#include "engine/sdl/ui_pointer.h"
 #include <functional>
 #include <vector>
 
@@ -174,11 +171,6 @@ bool TutorialDriver::DismissPanels(Session& s) {
     if (now - panelSeenAt_ < kReadSeconds) return false;
     Picture(s, kind);
     panelSeen_ = nullptr;
-    if (getenv("TT_DEBUG")) {
-        engine::Vec2 p = s.CentrePoint(*button->GetNode());
-        engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), p);
-        std::fprintf(stderr, "click %s at %f %f hit %s\n", button->GetNode()->Name().c_str(), p.x, p.y, hit ? hit->Name().c_str() : "none");
-    }
     s.ClickNode(*button->GetNode());
     return true;
 }

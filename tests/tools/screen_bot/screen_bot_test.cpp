@@ -82,6 +82,11 @@ TEST(ScreenBotSummary, JsonCarriesTheListedFieldsAndFailsOnErrors) {
     EXPECT_TRUE(s.Failed());
     s.result = "defeat";
     EXPECT_FALSE(s.Failed());
+    // A guided tutorial played to the end is won by following it: a defeat there fails.
+    s.victoryWanted = true;
+    EXPECT_TRUE(s.Failed());
+    s.result = "victory";
+    EXPECT_FALSE(s.Failed());
 }
 
 TEST(ScreenBotSummary, TourJsonListsScreensAndBattles) {
