@@ -19,10 +19,17 @@ std::vector<ScreenTemplate> BattleScreenTemplates() {
 
 std::vector<ScreenTemplate> AllScreenTemplates() {
     // The battle screen is drawn behind the screens shown over a battle (the settings) and
-    // after the end of one (victory, defeat, the conversation), in front of the others.
+    // after the end of one (victory, defeat, the conversation), in front of the others. The
+    // tutorial overlay lies over every screen: the deck-building lesson shows its panels over
+    // the deck builder.
     std::vector<ScreenTemplate> all = DefaultScreenTemplates();
     auto at = std::find_if(all.begin(), all.end(), [](const ScreenTemplate& t) { return t.name == "DialogueMenu"; });
-    for (ScreenTemplate& t : BattleScreenTemplates()) at = std::next(all.insert(at, std::move(t)));
+    std::vector<ScreenTemplate> overlay;
+    for (ScreenTemplate& t : BattleScreenTemplates()) {
+        if (t.name == "TutorialMenu") overlay.push_back(std::move(t));
+        else at = std::next(all.insert(at, std::move(t)));
+    }
+    for (ScreenTemplate& t : overlay) all.push_back(std::move(t));
     return all;
 }
 

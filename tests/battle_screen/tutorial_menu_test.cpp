@@ -7,6 +7,7 @@
 #include "engine/core/broker.h"
 #include "engine/sdl/scene.h"
 #include "game/game_events.h"
+#include "shell/collection_menu.h"
 #include "shell/ui_events.h"
 #include "support/battle_harness.h"
 
@@ -127,6 +128,21 @@ TEST_F(OverlayFixture, AnInformationPanelRunsOnlyTheNewestActionOnceWhenClicked)
     EXPECT_FALSE(overlay().blockingPanel->ActiveSelf());
     overlay().PerformAction();  // nothing stored any more
     EXPECT_EQ(second, 1);
+}
+
+// The deck-building lesson shows its panels while the deck builder is open: they must be seen
+// and take the click over that screen.
+TEST_F(OverlayFixture, AnInformationPanelIsClickedOverTheDeckBuilder) {
+    Publish(UIEventShowCollection{});
+    h.Run(1.0);
+    auto* collection = h.mc().FindMenu<CollectionMenu>();
+    ASSERT_NE(collection, nullptr);
+    ASSERT_TRUE(collection->IsOpen());
+    overlay().ShowMenu(false);
+    int clicked = 0;
+    Publish(UIEventShowTutorialInfo{"Build a deck", {}, TutorialInfoType::Centre, [&] { ++clicked; }, false});
+    Click(overlay().informationPanelCentre->GetNode());
+    EXPECT_EQ(clicked, 1);
 }
 
 TEST_F(OverlayFixture, APromptsButtonHidesTheTutorialPanelsThenRunsItsAction) {
