@@ -131,7 +131,7 @@ TEST_F(DraftFixture, FortyPicksByPointerMakeADraftRunOfThreeBattles) {
     // The adventure names the draft's opponents in words, not by their terms.
     for (const auto& battle : run->GetAllBattles()) {
         const std::string id = battle->GetUniqueID();
-        for (const std::string term : {id + "ItemName", id + "ItemDescription"}) EXPECT_NE(mc().GetLocalizedString(term), term);
+        for (const std::string& term : {id + "ItemName", id + "ItemDescription"}) EXPECT_NE(mc().GetLocalizedString(term), term);
     }
 
     // The run reached the save file.
