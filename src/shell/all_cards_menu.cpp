@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/widgets.h"
 #include "game/card.h"
+#include "shell/collection_portrait.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_events.h"
@@ -15,6 +16,7 @@ namespace fb {
 using engine::Node;
 
 BasicMenu* AllCardsMenu::Build(Node& screenNode) {
+    RegisterPortraitLayoutMembers();
     ScreenLayout::LoadScreen("AllCardsMenu", screenNode);
     return screenNode.AddComponent<AllCardsMenu>();
 }

@@ -11,6 +11,7 @@
 #include "game/room.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
+#include "shell/collection_portrait.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/screen_nodes.h"
@@ -38,6 +39,7 @@ const engine::Color kRunDeckHighlight{0, 1, 1, 1};
 }  // namespace
 
 BasicMenu* CollectionMenu::Build(Node& screenNode) {
+    RegisterPortraitLayoutMembers();
     ScreenLayout::LoadScreen("CollectionMenu", screenNode);
     return screenNode.AddComponent<CollectionMenu>();
 }

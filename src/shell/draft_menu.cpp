@@ -7,6 +7,7 @@
 #include "game/deck.h"
 #include "game/run_data.h"
 #include "game/shuffle.h"
+#include "shell/collection_portrait.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/screen_nodes.h"
@@ -23,6 +24,7 @@ MenuControl& Mc() { return *MenuControl::Instance; }
 }  // namespace
 
 BasicMenu* DraftMenu::Build(Node& screenNode) {
+    RegisterPortraitLayoutMembers();
     ScreenLayout::LoadScreen("DraftMenu", screenNode);
     return screenNode.AddComponent<DraftMenu>();
 }

@@ -128,6 +128,11 @@ TEST_F(DraftFixture, FortyPicksByPointerMakeADraftRunOfThreeBattles) {
     }
     EXPECT_EQ(legends, 9);
     EXPECT_EQ(run->GetAllBattles().size(), 3u);
+    // The adventure names the draft's opponents in words, not by their terms.
+    for (const auto& battle : run->GetAllBattles()) {
+        const std::string id = battle->GetUniqueID();
+        for (const std::string& term : {id + "ItemName", id + "ItemDescription"}) EXPECT_NE(mc().GetLocalizedString(term), term);
+    }
 
     // The run reached the save file.
     mc().runData = std::make_shared<RunData>();

@@ -467,7 +467,8 @@ std::string Usage() {
     return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive pointer|rules]\n"
            "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--render-every N]\n"
            "                  [--json]\n"
-           "       screen-bot --tour [--from-battle N] [--seed N] [--input mouse|touch] [--size WxH] [--shots DIR] [--json]\n";
+           "       screen-bot --tour [--from-battle N] [--tour-part all|campaign|draft] [--seed N] [--input mouse|touch] [--size WxH]\n"
+           "                  [--shots DIR] [--render-every N] [--json]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
@@ -548,13 +549,23 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         } else if (arg == "--from-battle") {
             if (!value() || !number(0, 49, n)) return false;
             options.fromBattle = static_cast<int>(n);
+        } else if (arg == "--tour-part") {
+            if (!value()) return false;
+            if (v == "campaign") {
+                options.tourDraft = false;
+            } else if (v == "draft") {
+                options.tourBattles = 0;
+            } else if (v != "all") {
+                error = "--tour-part takes all, campaign or draft";
+                return false;
+            }
         } else {
             error = "unknown argument " + arg;
             return false;
         }
     }
-    if (options.fromBattle >= 0 && !options.tour) {
-        error = "--from-battle needs --tour";
+    if ((options.fromBattle >= 0 || !options.tourDraft || options.tourBattles == 0) && !options.tour) {
+        error = "--from-battle and --tour-part need --tour";
         return false;
     }
     if (!haveBattle && !options.tour) {

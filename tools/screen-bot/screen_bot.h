@@ -60,7 +60,9 @@ struct Options {
     // continues a campaign run with that many battles completed and the tutorials done.
     bool tour = false;
     int fromBattle = -1;
-    int tourBattles = 2;  // battles the tour plays
+    int tourBattles = 2;  // campaign battles the tour plays
+    // The tour's second part: the collection, the gallery and a draft with its first battle.
+    bool tourDraft = true;
 };
 
 struct Summary {
@@ -213,7 +215,9 @@ Summary RunBot(const Options& options, std::string& error);
 // The tour, by pointer only: the title, Continue (or New Adventure on a fresh start), the
 // adventure, its settings and back, then for each battle the conversation, the battle, the
 // victory or defeat screen, the rewards and the conversation after a win, and the adventure
-// again. A picture of every screen shown goes to the shots folder.
+// again; then the collection from the adventure with a deck edited and saved, the card gallery
+// with a card inspected, the title, and a whole draft with its first battle (tour_draft.cpp).
+// A picture of every screen shown goes to the shots folder.
 Summary RunTour(Session& session, Driver& driver);
 // Writes the save of a campaign run with `battlesCompleted` battles done and the tutorials
 // (battles and deck building) completed, by the game's own save code.

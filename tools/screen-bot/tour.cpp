@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "screen_bot.h"
+#include "tour_steps.h"
 #include "tour_tutorial.h"
 
 #include "battle_screen/battle_menu.h"
@@ -50,7 +51,7 @@ bool WriteTourSave(const std::string& dataDir, int battlesCompleted) {
 
 namespace {
 
-class Tour {
+class Tour : public TourSteps {
 public:
     Tour(Session& s, Driver& d, Summary& sum) : s_(s), driver_(d), sum_(sum) {
         engine::MessageBroker::Instance().Subscribe<UIEventMenuOpened>(this, [this](const UIEventMenuOpened& m) {
@@ -60,7 +61,9 @@ public:
             pendingShot_ = name;
         });
     }
-    ~Tour() { engine::MessageBroker::Instance().UnsubscribeOwner(this); }
+    ~Tour() override { engine::MessageBroker::Instance().UnsubscribeOwner(this); }
+    Session& Sess() override { return s_; }
+    Summary& Sum() override { return sum_; }
 
     void Play() {
         MenuControl& mc = s_.Controller();
@@ -101,10 +104,11 @@ public:
                 std::string failure;
                 if (!follower->FollowDeckTutorial(s_, *adventure, failure)) Fail(failure);
             }
+        if (s_.GetOptions().tourDraft) TourCollectionAndDraft(*this, *adventure);
     }
 
 private:
-    bool OneBattle(AdventureMenu& adventure) {
+    bool OneBattle(AdventureMenu& adventure) override {
         MenuControl& mc = s_.Controller();
         if (!WaitFor([&] { return adventure.startBattleButton && adventure.startBattleButton->IsInteractable(); }, 5,
                      "the adventure's start button stays disabled"))
@@ -186,20 +190,20 @@ private:
         }
     }
 
-    void Press(engine::Button* b) {
+    void Press(engine::Button* b) override {
         if (!b) return;
         s_.ClickNode(*b->GetNode());
     }
-    void Picture() {
+    void Picture() override {
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s", ++shotIndex_, (pendingShot_.empty() ? std::string("screen") : pendingShot_).c_str());
         s_.Shot(name);
     }
-    void Wait(double seconds) {
+    void Wait(double seconds) override {
         const double until = s_.App().Time() + seconds;
         while (s_.App().Time() < until) s_.Frame();
     }
-    bool WaitFor(const std::function<bool()>& done, double seconds, const char* failure) {
+    bool WaitFor(const std::function<bool()>& done, double seconds, const char* failure) override {
         const double until = s_.App().Time() + seconds;
         while (!done()) {
             if (s_.App().Time() >= until) return Fail(failure);
@@ -207,7 +211,7 @@ private:
         }
         return true;
     }
-    bool Fail(const std::string& why) {
+    bool Fail(const std::string& why) override {
         sum_.stalled = true;
         sum_.stallReason = why;
         return false;

@@ -187,6 +187,14 @@ void DeckListParts::Bind(Node& root) {
     deckCountHolder = root.Find("DeckCountHolder");
     deckBarHolder = root.Find("DeckBarHolder");
     totalCardsText = Part<engine::RichText>(root, "TotalCardsText");
+    deckCostHolder = root.Find("DeckCostHolder");
+    if (deckCostHolder && deckBarHolder) {
+        // The axis under the bars: the last bar gathers every higher cost.
+        const int bars = deckBarHolder->ChildCount();
+        for (int i = 0; i < deckCostHolder->ChildCount(); ++i)
+            if (auto* t = deckCostHolder->Child(i)->GetComponentInChildren<engine::RichText>(true))
+                t->SetText(i < bars ? std::to_string(i) + (i == bars - 1 ? "+" : "") : std::string());
+    }
     affinityImages.clear();
     affinityCounts.clear();
     for (int i = 0;; ++i) {

@@ -75,6 +75,8 @@ struct DeckListParts {
     std::vector<engine::RichText*> affinityCounts;  // "AffinityCount0"..
     engine::Node* deckCountHolder = nullptr;   // "DeckCountHolder": child i shows bar i's count
     engine::Node* deckBarHolder = nullptr;     // "DeckBarHolder": child i is the bar of cost i
+    // "DeckCostHolder" (optional): child i names bar i's cost, the last one "N+".
+    engine::Node* deckCostHolder = nullptr;
     engine::RichText* totalCardsText = nullptr;  // "TotalCardsText"
 
     // Finds the parts by name below `root`.

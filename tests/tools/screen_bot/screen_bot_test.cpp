@@ -36,6 +36,21 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     EXPECT_EQ(o.renderEvery, 30);
 }
 
+TEST(ScreenBotArguments, TourParts) {
+    struct Case {
+        const char* part;
+        int battles;
+        bool draft;
+    };
+    for (const Case& c : {Case{"all", 2, true}, Case{"campaign", 2, false}, Case{"draft", 0, true}}) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(Parse({"--tour", "--tour-part", c.part}, o, error)) << error;
+        EXPECT_EQ(o.tourBattles, c.battles) << c.part;
+        EXPECT_EQ(o.tourDraft, c.draft) << c.part;
+    }
+}
+
 TEST(ScreenBotArguments, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
         {"--seed", "1"},                               // no battle
@@ -50,6 +65,8 @@ TEST(ScreenBotArguments, RefusesBadInput) {
         {"--battle", "Battle06", "--input", "pen"},    // no such pointer
         {"--battle", "Battle06", "--from-battle", "5"},  // a start point without the tour
         {"--tour", "--from-battle", "50"},             // past the campaign's last battle
+        {"--tour", "--tour-part", "half"},             // no such part
+        {"--battle", "Battle06", "--tour-part", "draft"},  // a part without the tour
     };
     for (const auto& c : cases) {
         Options o;
