@@ -89,24 +89,31 @@ SafeFit SafeAreaGroup::Solve(const SafePlacement& p, Vec2 size, Rect safe, float
     return fit;
 }
 
+std::optional<Rect> SafeAreaInParent(const Node& parent, Rect safeAreaPixels) {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) return std::nullopt;
+    Vec2 lo = parent.InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Min())).xy();
+    Vec2 hi = parent.InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Max())).xy();
+    Rect pr = parent.LocalRect();
+    float x0 = std::max(std::min(lo.x, hi.x), pr.x), x1 = std::min(std::max(lo.x, hi.x), pr.x + pr.width);
+    float y0 = std::max(std::min(lo.y, hi.y), pr.y), y1 = std::min(std::max(lo.y, hi.y), pr.y + pr.height);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void SafeAreaGroup::Fit(Vec2 screen, Rect safeAreaPixels) {
     Node* node = GetNode();
     Node* parent = node ? node->Parent() : nullptr;
     engine::Scene* scene = engine::Scene::Current();
     if (!parent || !parent->HasRect() || !node->HasRect() || !scene || screen.x <= 0 || screen.y <= 0) return;
-    // The safe area in the parent's plane, no larger than the parent.
-    Vec2 lo = parent->InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Min())).xy();
-    Vec2 hi = parent->InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Max())).xy();
-    Rect pr = parent->LocalRect();
-    float x0 = std::max(std::min(lo.x, hi.x), pr.x), x1 = std::min(std::max(lo.x, hi.x), pr.x + pr.width);
-    float y0 = std::max(std::min(lo.y, hi.y), pr.y), y1 = std::min(std::max(lo.y, hi.y), pr.y + pr.height);
-    if (x1 <= x0 || y1 <= y0) return;
+    const std::optional<Rect> safe = SafeAreaInParent(*parent, safeAreaPixels);
+    if (!safe) return;
     seenScreen_ = screen;
     seenSafe_ = safeAreaPixels;
     seenParent_ = parent->RectSize();
     const bool upright = screen.x < screen.y;
     const SafePlacement& p = upright && portrait ? *portrait : landscape;
-    SafeFit fit = Solve(p, node->RectSize(), {x0, y0, x1 - x0, y1 - y0}, CanvasAspectFit::InterfaceScale(screen.x / screen.y), margin);
+    SafeFit fit = Solve(p, node->RectSize(), *safe, CanvasAspectFit::InterfaceScale(screen.x / screen.y), margin);
     node->SetPivot(p.pivot);
     node->SetLocalScale({fit.scale, fit.scale, 1});
     node->SetLocalPosition({fit.pivotPosition.x, fit.pivotPosition.y, node->LocalPosition().z});

@@ -61,6 +61,10 @@ struct SafeFit {
     engine::Vec2 pivotPosition;
 };
 
+// The screen's safe area (screen pixels) in the plane of `parent`, cut to the parent's own
+// rectangle; nothing when they do not overlap or there is no scene.
+std::optional<engine::Rect> SafeAreaInParent(const engine::Node& parent, engine::Rect safeAreaPixels);
+
 class SafeAreaGroup : public engine::ComponentOf<SafeAreaGroup> {
 public:
     SafePlacement landscape;

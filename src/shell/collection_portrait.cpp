@@ -93,12 +93,9 @@ void PortraitFit::Fit(Vec2 screen, Rect safeAreaPixels) {
         return;
     }
     // The safe area in the parent's plane, no larger than the parent.
-    Vec2 lo = parent->InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Min())).xy();
-    Vec2 hi = parent->InverseTransformPoint(scene->ScreenToWorld(safeAreaPixels.Max())).xy();
-    Rect pr = parent->LocalRect();
-    float x0 = std::max(std::min(lo.x, hi.x), pr.x), x1 = std::min(std::max(lo.x, hi.x), pr.x + pr.width);
-    float y0 = std::max(std::min(lo.y, hi.y), pr.y), y1 = std::min(std::max(lo.y, hi.y), pr.y + pr.height);
-    if (x1 <= x0 || y1 <= y0) return;
+    const std::optional<Rect> safe = SafeAreaInParent(*parent, safeAreaPixels);
+    if (!safe) return;
+    const float x0 = safe->x, x1 = safe->x + safe->width, y0 = safe->y, y1 = safe->y + safe->height;
     const float k = CanvasAspectFit::InterfaceScale(screen.x / screen.y);
     node->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     node->SetPivot({0.5f, 0.5f});

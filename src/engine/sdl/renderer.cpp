@@ -1094,14 +1094,24 @@ void Renderer::Render(Scene& scene) {
     if (window_) SDL_RenderPresent(renderer_);
 }
 
-void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) {
-    if (!node.ActiveSelf() || node.IsDestroyed()) return;
-    Affine2 m = parentToPixels * node.LocalMatrix();
+namespace {
+
+// The opacity a node is drawn with: its parent's, as its canvas groups change it.
+float GroupAlpha(Node& node, float alpha) {
     for (auto& c : node.Components()) {
         if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled() && !group->IsDestroyed()) {
             alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
         }
     }
+    return alpha;
+}
+
+}  // namespace
+
+void Renderer::DrawNode(Node& node, const Affine2& parentToPixels, float alpha) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    Affine2 m = parentToPixels * node.LocalMatrix();
+    alpha = GroupAlpha(node, alpha);
     if (alpha <= 0.0f) return;
     ++drawnNodes_;
     DrawContext ctx{*this, renderer_, m, alpha, &node};
@@ -1165,11 +1175,7 @@ void Renderer::FindCover(Node& node, const Affine2& parentToPixels, float alpha)
     // The same walk as DrawNode's, so that the cover found is one that DrawNode reaches.
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
     Affine2 m = parentToPixels * node.LocalMatrix();
-    for (auto& c : node.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled() && !group->IsDestroyed()) {
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        }
-    }
+    alpha = GroupAlpha(node, alpha);
     if (alpha <= 0.0f) return;
     DrawContext ctx{*this, renderer_, m, alpha, &node};
     for (size_t i = 0; i < node.Components().size(); ++i) {
