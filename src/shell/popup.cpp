@@ -130,6 +130,11 @@ void Popup::FitOnScreen() {
 
 void Popup::ClosePopup() {
     isClosing = true;
+    // While it fades out it takes no pointer: a press there is meant for the screen beneath.
+    if (canvasGroup) {
+        canvasGroup->blocksRaycasts = false;
+        canvasGroup->interactable = false;
+    }
     if (MenuControl* mc = MenuControl::Instance)
         if (mc->currentPopup == this) mc->currentPopup = nullptr;
     auto& tweens = engine::Tweens::Main();

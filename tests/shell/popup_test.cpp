@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/main_menu.h"
+#include "support/screen_pointer.h"
 #include "support/shell_harness.h"
 
 namespace fb {
@@ -46,6 +48,24 @@ TEST_F(PopupFixture, NewPopupDropsTheOldOnesAction) {
     // Both popups fade out and are gone.
     h.RunUntil(1.0);
     EXPECT_TRUE(mc().GetNode()->GetComponentsInChildren<Popup>(true).empty());
+}
+
+TEST_F(PopupFixture, AFadingPopupLetsThePointerThroughToTheScreenBeneath) {
+    ScreenPointer p{*h.app};
+    engine::Node* settings = mc().GetMenu<MainMenu>()->settingsButton->GetNode();
+    ASSERT_TRUE(p.Reaches(settings)) << "the title's button before any popup";
+    int ok = 0;
+    mc().ShowCentreNotification("Note", [&] { ++ok; });
+    Popup* popup = mc().currentPopup;
+    p.Frames(30);
+    EXPECT_FALSE(p.Reaches(settings)) << "an open popup covers the screen";
+    p.Click(popup->buttonTrue->GetNode());
+    EXPECT_EQ(ok, 1);
+    engine::ComponentRef<Popup> fading(popup);
+    ASSERT_TRUE(fading.Get()) << "still fading out";
+    EXPECT_TRUE(p.Reaches(settings));
+    p.Click(popup->buttonTrue->GetNode());  // where the OK button still shows
+    EXPECT_EQ(ok, 1);
 }
 
 TEST_F(PopupFixture, ChoiceWithoutFalseActionOnlyCloses) {

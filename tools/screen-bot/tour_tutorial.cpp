@@ -97,7 +97,7 @@ engine::Button* OpenInformation() {
 // a prompt (also while it fades in or out) or an information panel with its blocking panel.
 bool PanelOnScreen(Session& s) {
     if (s.Controller().currentPopup) return true;
-    // A closed popup fades out over the screen and takes the pointer until it is gone.
+    // A closed popup still fades out over the screen: a person waits until it is gone.
     if (engine::Node* root = s.Controller().GetNode())
         for (const auto& child : root->Children())
             if (child && child->ActiveInHierarchy() && child->GetComponent<Popup>()) return true;
