@@ -4,6 +4,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/sdl/scene.h"
+#include "shell/canvas_fit.h"
 #include "shell/menu_control.h"
 
 namespace fb {
@@ -60,6 +61,16 @@ void Popup::OnEnable() {
 float Popup::CanvasHeight() const { return CanvasSize(GetNode(), true); }
 float Popup::CanvasWidth() const { return CanvasSize(GetNode(), false); }
 
+float Popup::FrameScale() {
+    // Held upright, the canvas is as wide as a wide screen's but seen much smaller: the frame
+    // grows like the other controls, so its buttons are as large as on the phone held sideways.
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) return 1;
+    const engine::Vec2 screen = scene->ScreenSize();
+    if (!(screen.y > screen.x) || !(screen.y > 0)) return 1;
+    return CanvasAspectFit::InterfaceScale(screen.x / screen.y);
+}
+
 float Popup::BodyFontSize() const { return labelTexts.empty() ? 0 : labelTexts[0]->FontSize(); }
 
 void Popup::RebuildLayout() {
@@ -95,6 +106,7 @@ void Popup::ShowPopup(const std::vector<std::string>& labels, bool wideSize) {
         labelTexts[i]->SetFontSize(PopupFontSize);
     }
     if (wideSize && mainFrame) mainFrame->SetRectSize({WideWidth, 0});
+    frameScale_ = FrameScale();
     FitOnScreen();
     auto& tweens = engine::Tweens::Main();
     canvasGroup->alpha = 0;
@@ -104,7 +116,8 @@ void Popup::ShowPopup(const std::vector<std::string>& labels, bool wideSize) {
         Node* frame = mainFrame;
         tweens
             .To<float>(
-                frame, [frame] { return frame->LocalScale().x; }, [frame](const float& s) { frame->SetLocalScale(s); }, 1.0f, 0.2f)
+                frame, [frame] { return frame->LocalScale().x; }, [frame](const float& s) { frame->SetLocalScale(s); }, frameScale_,
+                0.2f)
             .SetEase(engine::Ease::OutQuad)
             .SetIgnoreTimeScale();
     }
@@ -117,9 +130,11 @@ void Popup::ShowPopup(const std::vector<std::string>& labels, bool wideSize) {
 void Popup::FitOnScreen() {
     if (!mainFrame || labelTexts.empty()) return;
     RebuildLayout();
-    float limit = CanvasHeight() - PopupScreenMargin;
+    // The frame is drawn at frameScale_: the room on screen is that much smaller in its units.
+    const float scale = std::max(frameScale_, 1.0f);
+    float limit = (CanvasHeight() - PopupScreenMargin) / scale;
     if (mainFrame->RectSize().y <= limit) return;
-    mainFrame->SetRectWidth(std::min(CanvasWidth() - PopupScreenMargin, PopupMaxWidth));
+    mainFrame->SetRectWidth(std::min((CanvasWidth() - PopupScreenMargin) / scale, PopupMaxWidth));
     RebuildLayout();
     engine::RichText* body = labelTexts[0];
     while (mainFrame->RectSize().y > limit && body->FontSize() > PopupMinFontSize) {

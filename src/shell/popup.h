@@ -41,11 +41,14 @@ public:
     // Lays the frame out: the body's height at the frame's width, the buttons below it.
     void RebuildLayout();
     float BodyFontSize() const;
+    // The frame's scale on this screen: 1 on a landscape one, the interface scale held upright.
+    static float FrameScale();
 
 private:
     float CanvasHeight() const;
     float CanvasWidth() const;
     bool wired_ = false;
+    float frameScale_ = 1;
 };
 
 }  // namespace fb

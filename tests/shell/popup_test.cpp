@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "shell/main_menu.h"
 #include "support/screen_pointer.h"
 #include "support/shell_harness.h"
@@ -118,6 +121,44 @@ TEST_F(PopupFixture, LongTextShrinksToItsFloor) {
     p = mc().currentPopup;
     EXPECT_LE(p->mainFrame->RectSize().y, 2160.0f - Popup::PopupScreenMargin);
     EXPECT_GT(p->BodyFontSize(), Popup::PopupMinFontSize);
+}
+
+// The buttons as large on a phone held upright as held sideways (170 units of a 16:9 screen's
+// 2160 across its short side), the frame whole on the screen; a landscape screen keeps scale 1.
+TEST(PopupFitting, ButtonsAreThumbSizedHeldUprightAndTheFrameStaysWhole) {
+    struct Shape {
+        int w, h;
+        bool upright;
+    };
+    for (Shape s : {Shape{540, 1170, true}, Shape{960, 540, false}, Shape{640, 360, false}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ShellHarness h(true, false, s.w, s.h);
+        h.RunUntil(0.5);
+        h.control->ShowChoicePopup("Leave the battle?", "Yes", "No", nullptr, nullptr);
+        Popup* p = h.control->currentPopup;
+        ASSERT_TRUE(p);
+        h.RunUntil(1.0);
+        auto& scene = h.app->GetScene();
+        auto screenRect = [&](const engine::Node& n) {
+            engine::Vec3 c[4];
+            n.WorldCorners(c);
+            engine::Vec2 a = scene.WorldToScreen(c[0]), b = scene.WorldToScreen(c[2]);
+            return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        };
+        const float shortSide = float(std::min(s.w, s.h));
+        for (engine::Button* b : {p->buttonTrue, p->buttonFalse}) {
+            const engine::Rect r = screenRect(*b->GetNode());
+            EXPECT_GE(r.height, 170 * shortSide / 2160 - 0.5f) << b->GetNode()->Name();
+        }
+        const engine::Rect frame = screenRect(*p->mainFrame);
+        EXPECT_GE(frame.x, 0);
+        EXPECT_LE(frame.x + frame.width, float(s.w));
+        EXPECT_GE(frame.y, 0);
+        EXPECT_LE(frame.y + frame.height, float(s.h));
+        if (!s.upright) {
+            EXPECT_FLOAT_EQ(p->mainFrame->LocalScale().x, 1.0f);
+        }
+    }
 }
 
 }  // namespace
