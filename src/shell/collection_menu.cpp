@@ -36,6 +36,11 @@ T* Part(Node& root, const char* name) {
 
 const engine::Color kRunDeckHighlight{0, 1, 1, 1};
 
+bool Upright() {
+    engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->ScreenSize().x < scene->ScreenSize().y;
+}
+
 }  // namespace
 
 BasicMenu* CollectionMenu::Build(Node& screenNode) {
@@ -115,7 +120,20 @@ void CollectionMenu::OnFirstActive() {
     WatchTab();
 }
 
-void CollectionMenu::Update(float) { WatchTab(); }
+void CollectionMenu::Update(float) {
+    WatchTab();
+    FitDeckList();
+}
+
+float CollectionMenu::DeckCellScale() { return Upright() ? UprightDeckScale : DeckScale; }
+
+void CollectionMenu::FitDeckList() {
+    if (deckListScale_ == 0 || deckListScale_ == DeckCellScale()) return;
+    deckListScale_ = DeckCellScale();
+    SetGridCell(deckListScale_, VisibleDeck::Width, VisibleDeck::Height);
+    for (VisibleDeck* vd : deckWidgets_) vd->GetNode()->SetLocalScale(deckListScale_);
+    if (createDeckWidget_) createDeckWidget_->GetNode()->SetLocalScale(deckListScale_);
+}
 
 void CollectionMenu::WatchTab() {
     if (tabSeen_ && collectionTab == lastSeenTab_) return;
@@ -201,6 +219,7 @@ void CollectionMenu::HideGrid() {
     for (VisibleCard* vc : cardWidgets_) hide(vc);
     for (VisibleDeck* vd : deckWidgets_) hide(vd);
     hide(createDeckWidget_);
+    deckListScale_ = 0;
 }
 
 bool CollectionMenu::IsGridWidget(const VisibleCard* vc) const {
@@ -290,16 +309,17 @@ void CollectionMenu::DecksPressed() {
     HideGrid();
     collectionVCs.clear();
     if (!collectionGrid) return;
-    SetGridCell(DeckScale, VisibleDeck::Width, VisibleDeck::Height);
+    deckListScale_ = DeckCellScale();
+    SetGridCell(deckListScale_, VisibleDeck::Width, VisibleDeck::Height);
     auto listed = ListedDecks();
     for (size_t i = 0; i < listed.size(); ++i) {
         if (i == deckWidgets_.size()) {
             VisibleDeck* made = VisibleDeck::Create(NewHolder());
             if (!made) break;
-            made->GetNode()->SetLocalScale(DeckScale);
             deckWidgets_.push_back(made);
         }
         VisibleDeck* vd = deckWidgets_[i];
+        vd->GetNode()->SetLocalScale(deckListScale_);
         Node* holder = vd->GetNode()->Parent();
         holder->SetAsLastSibling();
         SetShown(holder, true);
@@ -309,9 +329,9 @@ void CollectionMenu::DecksPressed() {
     }
     if (!createDeckWidget_) {
         createDeckWidget_ = VisibleDeck::CreateNewDeckWidget(NewHolder());
-        if (createDeckWidget_) createDeckWidget_->GetNode()->SetLocalScale(DeckScale);
     }
     if (createDeckWidget_) {
+        createDeckWidget_->GetNode()->SetLocalScale(deckListScale_);
         Node* holder = createDeckWidget_->GetNode()->Parent();
         holder->SetAsLastSibling();
         SetShown(holder, true);

@@ -26,6 +26,9 @@ class CollectionMenu : public BasicMenu {
 public:
     static constexpr float CardScale = 0.18f;
     static constexpr float DeckScale = 0.5f;
+    // Held upright the deck list has room for two decks a row at nearly full size, and their
+    // Edit and Delete buttons are pressed with a thumb.
+    static constexpr float UprightDeckScale = 0.95f;
 
     // ---- state ----
     bool inRun = false;
@@ -100,6 +103,10 @@ private:
     bool IsGridWidget(const VisibleCard* vc) const;
     engine::Node* NewHolder();
     void SetGridCell(float scale, float width, float height);
+    // The deck widgets' scale on this screen, and fitting the shown deck list to it (after a turn
+    // of the screen).
+    static float DeckCellScale();
+    void FitDeckList();
     // The grid's widgets, built once and reused: the card widgets of the pool tabs, the deck
     // widgets and the create-deck widget of the deck list (collectionVCs lists those of the tab
     // shown).
@@ -108,6 +115,7 @@ private:
     VisibleDeck* createDeckWidget_ = nullptr;
     CollectionTab lastSeenTab_ = CollectionTab::Decks;
     bool tabSeen_ = false;
+    float deckListScale_ = 0;  // the scale the deck list was laid out at; 0 when not shown
 };
 
 }  // namespace fb

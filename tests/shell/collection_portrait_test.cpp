@@ -148,5 +148,47 @@ TEST(CardScreensFitting, CostAxisNamesEveryBar) {
     engine::TermStore::Main().Clear();
 }
 
+// The deck list's Edit and Delete buttons are pressed with a thumb on a phone (85 px of a
+// 1080 px wide one), and follow a turn of the screen; a landscape screen keeps its small decks.
+TEST(CardScreensFitting, DeckListButtonsThumbSizedOnAPhoneAndFollowATurn) {
+    ShellHarness h(true, false, 540, 1170);
+    h.RunUntil(0.5);
+    ScreenPointer p(*h.app);
+    auto& scene = h.app->GetScene();
+    auto* menu = h.control->GetMenu<CollectionMenu>();
+    ASSERT_TRUE(menu);
+    engine::MessageBroker::Instance().Publish(UIEventShowCollection{});
+    p.Frames(2);
+    p.Click(menu->collectionTabButtons[0]->GetNode());
+    p.Frames(2);
+    std::vector<VisibleDeck*> decks;
+    for (VisibleCard* vc : menu->ActiveGridWidgets())
+        if (auto* vd = dynamic_cast<VisibleDeck*>(vc); vd && vd->editButton && vd->editButton->GetNode()->ActiveInHierarchy())
+            decks.push_back(vd);
+    ASSERT_FALSE(decks.empty());
+    const Rect screen{0, 0, 540, 1170};
+    for (engine::Button* b : {decks[0]->editButton, decks[0]->deleteButton}) {
+        const Rect r = ScreenRect(scene, *b->GetNode());
+        EXPECT_GE(r.height, 85.0f / 2) << b->GetNode()->Name();
+        EXPECT_TRUE(Inside(r, screen)) << b->GetNode()->Name();
+        EXPECT_TRUE(p.Reaches(b->GetNode())) << b->GetNode()->Name();
+    }
+    // The buttons stay inside their deck, clear of its faction counts.
+    const Rect deck = ScreenRect(scene, *decks[0]->GetNode());
+    EXPECT_TRUE(Inside(ScreenRect(scene, *decks[0]->editButton->GetNode()), deck));
+
+    h.app->SetRendering(false);  // the screen keeps the size set here
+    scene.SetScreenSize({960, 540});
+    p.Frames(2);
+    EXPECT_FLOAT_EQ(decks[0]->GetNode()->LocalScale().x, CollectionMenu::DeckScale);
+    EXPECT_TRUE(p.Reaches(decks[0]->editButton->GetNode()));
+    scene.SetScreenSize({540, 1170});
+    p.Frames(2);
+    EXPECT_FLOAT_EQ(decks[0]->GetNode()->LocalScale().x, CollectionMenu::UprightDeckScale);
+    p.Click(decks[0]->editButton->GetNode());
+    EXPECT_EQ(menu->editingDeck, decks[0]->deck) << "the Edit button opens its deck";
+    engine::TermStore::Main().Clear();
+}
+
 }  // namespace
 }  // namespace fb
