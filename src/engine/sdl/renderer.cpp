@@ -367,6 +367,31 @@ namespace {
 
 constexpr size_t kResampleBudget = 160u << 20;  // bytes of resampled copies kept
 
+// The box a turned or resized picture is drawn in and the rounded pose that names its copies:
+// angles to a quarter degree and sizes to a pixel, so that a card that only moves keeps its copy.
+// An upright (exact) drawing fills its box; a turned one gets a pixel of margin for its smoothed edges.
+struct TurnedPose {
+    int w = 0, h = 0;
+    int angle = 0, width = 0, height = 0;  // quarter degrees; the x axis's length (twice, + 1 when mirrored); the y axis's
+};
+
+TurnedPose PoseOf(Vec2 ax, Vec2 dv, bool exact) {
+    TurnedPose p;
+    if (exact) {
+        p.w = std::max(1, static_cast<int>(std::lround(ax.Length())));
+        p.h = std::max(1, static_cast<int>(std::lround(dv.Length())));
+    } else {
+        p.w = static_cast<int>(std::ceil(std::abs(ax.x) + std::abs(dv.x))) + 2;
+        p.h = static_cast<int>(std::ceil(std::abs(ax.y) + std::abs(dv.y))) + 2;
+    }
+    p.angle = static_cast<int>(std::lround(std::atan2(ax.y, ax.x) * kRadToDeg * 4));
+    p.width = static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0);
+    p.height = static_cast<int>(std::lround(dv.Length()));
+    return p;
+}
+
+bool WithinBudget(const TurnedPose& p) { return static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4 <= kResampleBudget / 4; }
+
 // A bilinear sample of the premultiplied picture (texels clamped to the part `r`): the weights
 // of the columns u0, u0 + 1 are 1 - fu, fu and of the rows v0, v0 + 1 are 1 - fv, fv. Adds the
 // sample (premultiplied r, g, b in 0..255, alpha in 0..1) to acc. The SSE2 form does the same
@@ -427,21 +452,10 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
     if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
     SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
     if (r.w <= 0 || r.h <= 0) return nullptr;
-    int w, h;
-    if (exact) {
-        w = std::max(1, static_cast<int>(std::lround(ax.Length())));
-        h = std::max(1, static_cast<int>(std::lround(dv.Length())));
-    } else {
-        w = static_cast<int>(std::ceil(std::abs(ax.x) + std::abs(dv.x))) + 2;
-        h = static_cast<int>(std::ceil(std::abs(ax.y) + std::abs(dv.y))) + 2;
-    }
-    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kResampleBudget / 4) return nullptr;
-    // Angles to a quarter degree and sizes to a pixel: a card that only moves keeps its copy.
-    float angle = std::atan2(ax.y, ax.x) * kRadToDeg;
-    const CacheKey key{px.id,
-                       {0, r.x, r.y, r.w, r.h, w, h, static_cast<int>(std::lround(angle * 4)),
-                        static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
-                        static_cast<int>(std::lround(dv.Length()))}};
+    const TurnedPose pose = PoseOf(ax, dv, exact);
+    if (!WithinBudget(pose)) return nullptr;
+    const int w = pose.w, h = pose.h;
+    const CacheKey key{px.id, {0, r.x, r.y, r.w, r.h, w, h, pose.angle, pose.width, pose.height}};
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -641,8 +655,8 @@ struct TurnedSampler {
     int w, h;
     float i00, i01, i10, i11, lenX, lenY;
     bool exact;
-    int ss;               // samples per pixel along each axis (1 or 2)
-    float offS[4], offT[4];  // the samples' offsets from the pixel centre, in picture units
+    int ss;               // samples per pixel along each axis (1, 2 or 3)
+    float offS[9], offT[9];  // the samples' offsets from the pixel centre, in picture units
     float marginS, marginT;  // how far inside the picture a pixel centre is when all of it is drawn plainly
 
     // u, v in 16.16 texels of the level, u in [-0.5, sw - 0.5] and v in [-0.5, sh - 0.5].
@@ -660,6 +674,20 @@ struct TurnedSampler {
         const uint32_t ag = (((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
                              ((d >> 8) & 0x00FF00FFu) + 0x00020002u) >> 2;
         return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+    }
+    // The rounded mean of n premultiplied pixels (n <= 9, so a channel's sum stays below 2^16).
+    static uint32_t Mean(const uint32_t* p, int n) {
+        if (n == 1) return p[0];
+        if (n == 4) return Mean4(p[0], p[1], p[2], p[3]);
+        uint32_t rb = 0, ag = 0;
+        for (int i = 0; i < n; ++i) {
+            rb += p[i] & 0x00FF00FFu;
+            ag += (p[i] >> 8) & 0x00FF00FFu;
+        }
+        const uint32_t half = static_cast<uint32_t>(n / 2), un = static_cast<uint32_t>(n);
+        const uint32_t b = ((rb & 0xFFFFu) + half) / un, r = ((rb >> 16) + half) / un;
+        const uint32_t g = ((ag & 0xFFFFu) + half) / un, a = ((ag >> 16) + half) / un;
+        return (a << 24) | (r << 16) | (g << 8) | b;
     }
     static int32_t Fixed(float x) { return Round(x * 65536.0f); }
     static int32_t Round(float x) {
@@ -679,14 +707,14 @@ struct TurnedSampler {
             if (cover <= 0.0f) return 0;
             k = Round(cover * 256.0f);
         }
-        uint32_t s[4];
+        uint32_t s[9];
         const int n = ss * ss;
         for (int i = 0; i < n; ++i) {
             const float u = (std::clamp(cs + offS[i], -0.5f, 0.5f) + 0.5f) * sw - 0.5f;
             const float v = (std::clamp(ct + offT[i], -0.5f, 0.5f) + 0.5f) * sh - 0.5f;
             s[i] = Sample(std::clamp(Fixed(u), -32768, Fixed(sw - 0.5f)), std::clamp(Fixed(v), -32768, Fixed(sh - 0.5f)));
         }
-        uint32_t p = n == 1 ? s[0] : Mean4(s[0], s[1], s[2], s[3]);
+        uint32_t p = Mean(s, n);
         if (k >= 256) return p;
         const uint32_t uk = static_cast<uint32_t>(k);
         return ((((p & 0x00FF00FFu) * uk + 0x00800080u) >> 8) & 0x00FF00FFu) | ((((p >> 8) & 0x00FF00FFu) * uk + 0x00800080u) & 0xFF00FF00u);
@@ -744,7 +772,7 @@ struct TurnedSampler {
             if (ss == 1) {
                 int32_t u = Fixed((cs + 0.5f) * sw - 0.5f), v = Fixed((ct + 0.5f) * sh - 0.5f);
                 for (int i = 0; i < n; ++i, u += du, v += dv) o[i] = Sample(u, v);
-            } else {
+            } else if (ss == 2) {
                 int32_t u[4], v[4];
                 for (int k = 0; k < 4; ++k) {
                     u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
@@ -757,6 +785,22 @@ struct TurnedSampler {
                         v[k] += dv;
                     }
                 }
+            } else {
+                const int m = ss * ss;
+                int32_t u[9], v[9];
+                uint32_t px[9];
+                for (int k = 0; k < m; ++k) {
+                    u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
+                    v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
+                }
+                for (int i = 0; i < n; ++i) {
+                    for (int k = 0; k < m; ++k) {
+                        px[k] = Sample(u[k], v[k]);
+                        u[k] += du;
+                        v[k] += dv;
+                    }
+                    o[i] = Mean(px, m);
+                }
             }
         }
         for (int x = ib; x < x1; ++x) out[x - x0] = EdgePixel(cs0 + i00 * x, ct0 + i10 * x);
@@ -766,7 +810,7 @@ struct TurnedSampler {
 }  // namespace
 
 namespace {
-constexpr float kHalveAbove = 1.5f;
+constexpr float kHalveAbove = 9.0f;  // shrunk further, a picture is sampled from a halved copy
 }  // namespace
 
 bool Renderer::SeenLastFrame(const CacheKey& key) {
@@ -792,25 +836,14 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
     if (!target_ || !s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
     const SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
     if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > s->w || r.y + r.h > s->h) return false;
-    int w, h;
-    if (exact) {
-        w = std::max(1, static_cast<int>(std::lround(ax.Length())));
-        h = std::max(1, static_cast<int>(std::lround(dv.Length())));
-    } else {
-        w = static_cast<int>(std::ceil(std::abs(ax.x) + std::abs(dv.x))) + 2;
-        h = static_cast<int>(std::ceil(std::abs(ax.y) + std::abs(dv.y))) + 2;
-    }
-    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kResampleBudget / 4) return false;
+    const TurnedPose pose = PoseOf(ax, dv, exact);
+    if (!WithinBudget(pose)) return false;
     if (alpha == 0) return true;
+    const int w = pose.w, h = pose.h;
     const int dx = static_cast<int>(std::lround(centre.x - w * 0.5f));
     const int dy = static_cast<int>(std::lround(centre.y - h * 0.5f));
     const bool opaque = exact && px.opaque;
-    // Angles to a quarter degree and sizes to a pixel, as for the resampled copies.
-    const float angle = std::atan2(ax.y, ax.x) * kRadToDeg;
-    const CacheKey key{px.id,
-                       {5, r.x, r.y, r.w, r.h, w * 2 + (exact ? 1 : 0), h, static_cast<int>(std::lround(angle * 4)),
-                        static_cast<int>(std::lround(ax.Length())) * 2 + (ax.x * dv.y - ax.y * dv.x < 0 ? 1 : 0),
-                        static_cast<int>(std::lround(dv.Length()))}};
+    const CacheKey key{px.id, {5, r.x, r.y, r.w, r.h, w * 2 + (exact ? 1 : 0), h, pose.angle, pose.width, pose.height}};
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {
         it->second.lastUsed = frame_;
         BlendDirect(it->second.surface, {0, 0, w, h}, dx, dy, tint, alpha, opaque);
@@ -829,8 +862,9 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
     t.w = w;
     t.h = h;
     t.exact = exact;
-    // Drawn at two thirds of the size or less: sampled from a halved copy (or a smaller one), so
-    // that thin lines do not flicker.
+    // Shrunk pictures average several samples a pixel (2 x 2 below two thirds of the size, 3 x 3
+    // below a third) so that thin lines do not flicker; below a sixth they are sampled from a
+    // halved copy (or a smaller one), so that the samples still cover every texel.
     float shrink = std::max(static_cast<float>(r.w) / std::max(t.lenX, 1.0f), static_cast<float>(r.h) / std::max(t.lenY, 1.0f));
     int level = 0;
     while (shrink > kHalveAbove && (r.w >> (level + 1)) >= 1 && (r.h >> (level + 1)) >= 1) {
@@ -844,16 +878,17 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
     const float div = static_cast<float>(1 << level);
     t.sw = std::min(static_cast<float>(r.w) / div, static_cast<float>(lv->w - 2));
     t.sh = std::min(static_cast<float>(r.h) / div, static_cast<float>(lv->h - 2));
-    t.ss = shrink > 1.5f ? 2 : 1;
-    const float at[2] = {t.ss == 2 ? -0.25f : 0.0f, 0.25f};
+    t.ss = shrink > 3.0f ? 3 : shrink > 1.5f ? 2 : 1;
     for (int sy = 0; sy < t.ss; ++sy)
         for (int sx = 0; sx < t.ss; ++sx) {
-            const float ox = at[sx], oy = at[sy];
+            const float ox = (sx + 0.5f) / t.ss - 0.5f, oy = (sy + 0.5f) / t.ss - 0.5f;
             t.offS[sy * t.ss + sx] = t.i00 * ox + t.i01 * oy;
             t.offT[sy * t.ss + sx] = t.i10 * ox + t.i11 * oy;
         }
-    const float sampleS = t.ss == 2 ? 0.25f * (std::abs(t.i00) + std::abs(t.i01)) : 0.0f;
-    const float sampleT = t.ss == 2 ? 0.25f * (std::abs(t.i10) + std::abs(t.i11)) : 0.0f;
+    // How far the outermost samples lie from the pixel centre, in picture units.
+    const float reach = 0.5f - 0.5f / static_cast<float>(t.ss);
+    const float sampleS = reach * (std::abs(t.i00) + std::abs(t.i01));
+    const float sampleT = reach * (std::abs(t.i10) + std::abs(t.i11));
     t.marginS = std::max(exact ? 0.0f : 0.5f / std::max(t.lenX, 1e-6f), sampleS);
     t.marginT = std::max(exact ? 0.0f : 0.5f / std::max(t.lenY, 1e-6f), sampleT);
     if (resampleBytes_ > kResampleBudget) TrimResampleCache();

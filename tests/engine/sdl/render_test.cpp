@@ -190,12 +190,12 @@ TEST_F(HeadlessRender, CompositorPictureIsPinned) {
             }
         return hash;
     };
-    EXPECT_EQ(frameHash(), 17368328473166608798ull);
+    EXPECT_EQ(frameHash(), 8565964685837597520ull);
     // The same picture whichever blend kernels draw it.
     const std::string chosen = blend::KernelName();
     for (const char* name : {"sse2", "avx2"}) {
         if (blend::SelectKernels(name)) {
-            EXPECT_EQ(frameHash(), 17368328473166608798ull) << name;
+            EXPECT_EQ(frameHash(), 8565964685837597520ull) << name;
         }
     }
     blend::SelectKernels(chosen);
@@ -219,14 +219,18 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
         float meanDiff;
     };
     const Case cases[] = {
-        {17, 1.0f, false, 6, 0.5f},    // turned
-        {-40, 1.8f, false, 6, 0.5f},   // turned and grown
-        // Shrunk: sampled from a halved (or quartered) copy where the resampled copy averages 2 x 2
-        // (or 3 x 3) samples a pixel; the two smooth hard edges a little differently.
-        {8, 0.6f, false, 64, 2.0f},
-        {-25, 0.3f, false, 64, 2.5f},
-        {0, 1.5f, true, 6, 0.5f},      // upright, grown
-        {0, 0.45f, true, 64, 2.5f},    // upright, shrunk
+        {17, 1.0f, false, 3, 0.25f},    // turned
+        {-40, 1.8f, false, 3, 0.25f},   // turned and grown
+        {8, 0.6f, false, 3, 0.25f},     // shrunk: 2 x 2 samples a pixel
+        {-25, 0.3f, false, 3, 0.25f},   // 3 x 3 samples a pixel
+        {30, 0.12f, false, 3, 0.25f},
+        {0, 1.5f, true, 3, 0.25f},      // upright, grown
+        {0, 0.45f, true, 3, 0.25f},     // upright, shrunk
+        {0, 0.15f, true, 3, 0.25f},
+        // Below a ninth of the size the resampled copy's samples skip texels; the halved copy
+        // averages them all, so thin stripes come out a little smoother.
+        {10, 0.06f, false, 8, 1.0f},
+        {0, 0.05f, true, 16, 6.0f},
     };
     const Vec2 centre{150.5f, 100.0f};
     auto frame = [&] {
