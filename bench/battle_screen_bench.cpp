@@ -33,6 +33,7 @@
 #include "engine/core/tween.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/blend.h"
+#include "engine/sdl/renderer.h"
 #include "engine/sdl/scene.h"
 #include "game/battle.h"
 #include "game/deck.h"
@@ -261,6 +262,11 @@ void BM_BattleScreenFrame(benchmark::State& state) {
     uint64_t seed = 3;
     auto live = StartMidBattle(state, seed);
     if (!live) return;
+    // The argument: threads drawing the frame's bands (0: as many as the renderer takes by itself).
+    auto drawThreads = [&](LiveBattle& battle) {
+        if (state.range(0) > 0) battle.app().GetRenderer()->SetDrawThreads(static_cast<int>(state.range(0)));
+    };
+    drawThreads(*live);
     const int boardWidgets = static_cast<int>(BattleMenu::Instance->boardControl->visibleCards.size());
     live->Step();
     live->app().Frame(1.0 / 60);
@@ -277,6 +283,7 @@ void BM_BattleScreenFrame(benchmark::State& state) {
                     state.ResumeTiming();
                     break;
                 }
+                drawThreads(*live);
                 live->Step();
             }
             ++replays;
@@ -302,8 +309,17 @@ void BM_BattleScreenFrame(benchmark::State& state) {
         static_cast<double>(quietAllocations) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
     state.counters["frames_allocating"] =
         static_cast<double>(framesAllocating) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
+    state.counters["draw_threads"] = live ? live->app().GetRenderer()->DrawThreads() : 0;
     state.SetLabel(blend::KernelName());
 }
-BENCHMARK(BM_BattleScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BattleScreenFrame)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 }  // namespace

@@ -7,12 +7,14 @@
 #endif
 
 #include <charconv>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/sdl/band_workers.h"
 #include "engine/sdl/blend.h"
 #include "engine/sdl/node.h"
 #include "engine/sdl/scene.h"
@@ -81,6 +83,7 @@ void DrawContext::DrawTexture(SDL_Texture* tex, const SDL_Rect* src, Rect local,
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     if (renderer.Direct()) {
         renderer.FlushClear();
+        renderer.Flush();
         SDL_Rect clip = renderer.DirectClip();
         SDL_RenderSetClipRect(sdl, &clip);
     }
@@ -752,16 +755,25 @@ struct TurnedSampler {
         Within(i10 * qx0 + i11 * qy, i10, 0.5f + 0.5f / std::max(lenY, 1e-6f), x0, x1, true);
     }
 
-    // Writes the premultiplied pixels x0 .. x1 - 1 of row y to out.
-    void Row(int y, int x0, int x1, uint32_t* out) const {
+    // The columns [ia, ib) of x0 .. x1 - 1 in row y whose every sample lies inside the picture,
+    // with the whole pixel covered.
+    void Inner(int y, int x0, int x1, int& ia, int& ib) const {
         const float qy = y + 0.5f - h * 0.5f, qx0 = 0.5f - w * 0.5f;
         const float cs0 = i00 * qx0 + i01 * qy, ct0 = i10 * qx0 + i11 * qy;  // at column 0
-        // The columns whose every sample lies inside the picture, with the whole pixel covered.
-        int ia = x0, ib = x1;
+        ia = x0;
+        ib = x1;
         Within(cs0, i00, 0.5f - marginS, ia, ib, false);
         Within(ct0, i10, 0.5f - marginT, ia, ib, false);
         ia = std::min(ia, x1);
         ib = std::clamp(ib, ia, x1);
+    }
+
+    // Writes the premultiplied pixels x0 .. x1 - 1 of row y to out.
+    void Row(int y, int x0, int x1, uint32_t* out) const {
+        const float qy = y + 0.5f - h * 0.5f, qx0 = 0.5f - w * 0.5f;
+        const float cs0 = i00 * qx0 + i01 * qy, ct0 = i10 * qx0 + i11 * qy;  // at column 0
+        int ia, ib;
+        Inner(y, x0, x1, ia, ib);
         for (int x = x0; x < ia; ++x) out[x - x0] = EdgePixel(cs0 + i00 * x, ct0 + i10 * x);
         if (ib > ia) {
             // Texel coordinates step evenly along the row.
@@ -808,6 +820,100 @@ struct TurnedSampler {
 };
 
 }  // namespace
+
+// What direct drawing records: fills, blends of kept premultiplied copies and turned pictures,
+// each with the target rectangle it touches (already clipped).
+struct Renderer::DrawList {
+    static constexpr int kBandRows = 32;  // a band of a 1920-pixel frame is 240 KB, kept in cache
+    enum class Kind : uint8_t { Fill, FillBlend, Blend, Turned };
+    struct Op {
+        Kind kind;
+        bool copy;             // Blend: copied, not blended
+        SDL_Rect rect;
+        uint32_t colour;       // Fill: opaque 0xAARRGGBB; FillBlend: premultiplied
+        const SDL_Surface* src;  // Blend: premultiplied 0xAARRGGBB
+        int sx, sy;            // Blend: the source pixel under the rectangle's top-left
+        blend::Tint tint;
+        uint32_t turned;       // Turned: its place in `turned`
+    };
+    struct TurnedOp {
+        TurnedSampler t;
+        int dx, dy;    // the picture's box's top-left
+        int cx0, cx1;  // the columns it may touch
+        blend::Tint tint;
+        bool copy, solid;
+        uint32_t fill;  // solid: the texel as blended
+    };
+    std::vector<Op> ops;
+    std::vector<TurnedOp> turned;
+    int threads = 0;  // 0: from the machine
+    std::unique_ptr<BandWorkers> workers;
+
+    // Does every op's part in rows [y0, y1) in order; `row` holds a row of the target's width.
+    void Draw(SDL_Surface* target, int y0, int y1, uint32_t* row) const {
+        for (const Op& op : ops) {
+            const int a = std::max(y0, op.rect.y), b = std::min(y1, op.rect.y + op.rect.h);
+            if (a >= b) continue;
+            for (int y = a; y < b; ++y) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(target->pitch));
+                switch (op.kind) {
+                    case Kind::Fill: std::fill(d + op.rect.x, d + op.rect.x + op.rect.w, op.colour); break;
+                    case Kind::FillBlend: blend::FillRow(d + op.rect.x, op.rect.w, op.colour); break;
+                    case Kind::Blend: {
+                        const uint32_t* s = reinterpret_cast<const uint32_t*>(
+                                                static_cast<const uint8_t*>(op.src->pixels) +
+                                                static_cast<size_t>(op.sy + y - op.rect.y) * static_cast<size_t>(op.src->pitch)) +
+                                            op.sx;
+                        Put(d + op.rect.x, s, op.rect.w, op.copy, op.tint);
+                        break;
+                    }
+                    case Kind::Turned: TurnedRow(turned[op.turned], d, y, row); break;
+                }
+            }
+        }
+    }
+
+    static void Put(uint32_t* d, const uint32_t* s, int n, bool copy, const blend::Tint& t) {
+        if (n <= 0) return;
+        if (copy)
+            std::memcpy(d, s, static_cast<size_t>(n) * 4);
+        else if (t.Plain())
+            blend::OverRow(d, s, n);
+        else
+            blend::OverRowTinted(d, s, n, t);
+    }
+
+    // Target row `ty` (its pixels at `target`) of a turned picture.
+    static void TurnedRow(const TurnedOp& o, uint32_t* target, int ty, uint32_t* row) {
+        const TurnedSampler& t = o.t;
+        int x0, x1;
+        t.Span(ty - o.dy, x0, x1);
+        x0 = std::max(x0, o.cx0 - o.dx);
+        x1 = std::min(x1, o.cx1 - o.dx);
+        if (x1 <= x0) return;
+        uint32_t* d = target + o.dx;
+        if (!o.solid) {
+            t.Row(ty - o.dy, x0, x1, row);
+            Put(d + x0, row, x1 - x0, o.copy, o.tint);
+            return;
+        }
+        int ia, ib;
+        t.Inner(ty - o.dy, x0, x1, ia, ib);
+        t.Row(ty - o.dy, x0, ia, row);
+        Put(d + x0, row, ia - x0, o.copy, o.tint);
+        if (ib > ia) {
+            if (o.copy || (o.fill >> 24) == 255)
+                std::fill(d + ia, d + ib, o.fill | 0xFF000000u);
+            else if (o.fill != 0)
+                blend::FillRow(d + ia, ib - ia, o.fill);
+        }
+        t.Row(ty - o.dy, ib, x1, row);
+        Put(d + ib, row, x1 - ib, o.copy, o.tint);
+    }
+};
+
+Renderer::Renderer() = default;
 
 namespace {
 constexpr float kHalveAbove = 9.0f;  // shrunk further, a picture is sampled from a halved copy
@@ -921,25 +1027,17 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
         clearPending_ = false;
     else
         FlushClear();
-    if (turnedRow_.size() < static_cast<size_t>(w)) turnedRow_.resize(static_cast<size_t>(w));
-    for (int ty = ty0; ty < ty1; ++ty) {
-        int x0, x1;
-        t.Span(ty - dy, x0, x1);
-        x0 = std::max(x0, cx0 - dx);
-        x1 = std::min(x1, cx1 - dx);
-        if (x1 <= x0) continue;
-        uint32_t* row = turnedRow_.data();
-        t.Row(ty - dy, x0, x1, row);
-        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
-                                                  static_cast<size_t>(ty) * static_cast<size_t>(target_->pitch)) + dx + x0;
-        const int n = x1 - x0;
-        if (copy)
-            std::memcpy(d, row, static_cast<size_t>(n) * 4);
-        else if (bt.Plain())
-            blend::OverRow(d, row, n);
-        else
-            blend::OverRowTinted(d, row, n, bt);
-    }
+    // A single texel (a turned fill): inside its edges every pixel is that texel, so the rows are
+    // filled with it instead of sampled.
+    const bool solid = r.w == 1 && r.h == 1;
+    const uint32_t texel = *reinterpret_cast<const uint32_t*>(t.base + t.pitch + 4);
+    DrawList& list = Recording();
+    list.turned.push_back({t, dx, dy, cx0, cx1, bt, copy, solid, bt.Plain() ? texel : blend::TintPixel(texel, bt)});
+    DrawList::Op op{};
+    op.kind = DrawList::Kind::Turned;
+    op.rect = {cx0, ty0, cx1 - cx0, ty1 - ty0};
+    op.turned = static_cast<uint32_t>(list.turned.size() - 1);
+    list.ops.push_back(op);
     return true;
 }
 
@@ -1039,20 +1137,15 @@ void Renderer::BlendDirect(const SDL_Surface* src, SDL_Rect sr, int dx, int dy, 
         clearPending_ = false;  // every pixel of the target is replaced
     else
         FlushClear();
-    const int n = x1 - x0;
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                              static_cast<size_t>(sr.y + y - dy) * static_cast<size_t>(src->pitch)) +
-                            (sr.x + x0 - dx);
-        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
-                                                  static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + x0;
-        if (copy)
-            std::memcpy(d, s, static_cast<size_t>(n) * 4);
-        else if (t.Plain())
-            blend::OverRow(d, s, n);
-        else
-            blend::OverRowTinted(d, s, n, t);
-    }
+    DrawList::Op op{};
+    op.kind = DrawList::Kind::Blend;
+    op.rect = {x0, y0, x1 - x0, y1 - y0};
+    op.src = src;
+    op.sx = sr.x + x0 - dx;
+    op.sy = sr.y + y0 - dy;
+    op.tint = t;
+    op.copy = copy;
+    Recording().ops.push_back(op);
 }
 
 void Renderer::FillDirect(SDL_Rect rect, Color c) {
@@ -1063,16 +1156,16 @@ void Renderer::FillDirect(SDL_Rect rect, Color c) {
         clearPending_ = false;
     else
         FlushClear();
+    DrawList::Op op{};
+    op.rect = r;
     if (a == 255) {
-        SDL_FillRect(target_, &r, 0xFF000000u | (cr << 16) | (cg << 8) | cb);
-        return;
+        op.kind = DrawList::Kind::Fill;
+        op.colour = 0xFF000000u | (cr << 16) | (cg << 8) | cb;
+    } else {
+        op.kind = DrawList::Kind::FillBlend;
+        op.colour = (a << 24) | (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
     }
-    const uint32_t pre = (a << 24) | (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
-                                                  static_cast<size_t>(y) * static_cast<size_t>(target_->pitch)) + r.x;
-        blend::FillRow(d, r.w, pre);
-    }
+    Recording().ops.push_back(op);
 }
 
 bool Renderer::CoversTarget(SDL_Rect r) const {
@@ -1082,10 +1175,52 @@ bool Renderer::CoversTarget(SDL_Rect r) const {
 void Renderer::FlushClear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    SDL_FillRect(target_, nullptr, clearColour_);
+    DrawList::Op op{};
+    op.kind = DrawList::Kind::Fill;
+    op.rect = {0, 0, target_->w, target_->h};
+    op.colour = clearColour_ | 0xFF000000u;
+    Recording().ops.push_back(op);
+}
+
+Renderer::DrawList& Renderer::Recording() {
+    if (!drawList_) drawList_ = std::make_unique<DrawList>();
+    return *drawList_;
+}
+
+void Renderer::SetDrawThreads(int threads) {
+    DrawList& list = Recording();
+    Flush();
+    list.threads = std::clamp(threads, 1, 64);
+    list.workers.reset();
+}
+
+int Renderer::DrawThreads() const {
+    if (drawList_ && drawList_->threads > 0) return drawList_->threads;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+void Renderer::Flush() {
+    if (!target_ || !drawList_ || drawList_->ops.empty()) return;
+    DrawList& list = *drawList_;
+    if (!list.workers) list.workers = std::make_unique<BandWorkers>(DrawThreads());
+    struct Job {
+        const DrawList* list;
+        SDL_Surface* target;
+    } job{&list, target_};
+    const int bands = (target_->h + DrawList::kBandRows - 1) / DrawList::kBandRows;
+    list.workers->Run(bands, target_->w,
+                      [](void* context, int band, uint32_t* scratch) {
+                          const Job& j = *static_cast<const Job*>(context);
+                          const int y0 = band * DrawList::kBandRows;
+                          j.list->Draw(j.target, y0, std::min(y0 + DrawList::kBandRows, j.target->h), scratch);
+                      },
+                      &job);
+    list.ops.clear();
+    list.turned.clear();
 }
 
 void Renderer::TrimResampleCache() {
+    Flush();  // the recorded drawing may read the copies dropped here
     // Drop what was not drawn in the last two frames, then (if still over) everything but this frame's.
     for (uint64_t keep : {uint64_t{2}, uint64_t{0}}) {
         for (auto it = resampleCache_.begin(); it != resampleCache_.end();) {
@@ -1103,6 +1238,7 @@ void Renderer::TrimResampleCache() {
 }
 
 void Renderer::Render(Scene& scene) {
+    Flush();  // drawing recorded outside a frame lands before it
     ++frame_;
     SyncSize();
     scene.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
@@ -1125,7 +1261,10 @@ void Renderer::Render(Scene& scene) {
     skipping_ = coverNode_ != nullptr;
     DrawNode(scene.Root(), scene.WorldToPixelGrid(), 1.0f);
     skipping_ = false;
-    if (Direct()) FlushClear();
+    if (Direct()) {
+        FlushClear();
+        Flush();
+    }
     if (window_) SDL_RenderPresent(renderer_);
 }
 
@@ -1228,6 +1367,7 @@ void Renderer::FindCover(Node& node, const Affine2& parentToPixels, float alpha)
 
 SDL_Surface* Renderer::ReadFrame() {
     if (target_) {
+        Flush();
         return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -1258,6 +1398,7 @@ Color Renderer::PixelAt(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     uint32_t px = 0;
     if (target_) {
+        Flush();
         SDL_LockSurface(target_);
         px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                          static_cast<size_t>(y) * static_cast<size_t>(target_->pitch))[x];

@@ -93,8 +93,17 @@ public:
     void BlendDirect(const SDL_Surface* src, SDL_Rect srcRect, int dx, int dy, Color tint, uint8_t alpha, bool opaque);
     void FillDirect(SDL_Rect rect, Color color);
     // Direct drawing: the frame's clear, put off until something draws that does not cover the
-    // whole target; drawing that bypasses BlendDirect and FillDirect calls this first.
+    // whole target; drawing that bypasses BlendDirect, FillDirect and DrawTurned calls this and
+    // then Flush first.
     void FlushClear();
+    // Direct drawing is recorded as it comes and done when the frame ends (or its pixels are
+    // read), band by band on a few threads: each band does the drawing in order, so the picture
+    // is the one drawn at once. Flush does what is recorded so far.
+    void Flush();
+    // How many threads draw the bands, the calling one included (1: all on it). The machine's
+    // cores, up to 4, unless set.
+    void SetDrawThreads(int threads);
+    int DrawThreads() const;
     SDL_Surface* WhitePixel();
     SDL_Rect DirectClip() const { return clip_; }
     // Software drawing of a 9-slice frame: the whole frame composed at its pixel size once (kept),
@@ -124,7 +133,10 @@ public:
     uint64_t TurnedDrawCount() const { return turnedDraws_; }
 
 private:
-    Renderer() = default;
+    Renderer();
+    struct DrawList;
+    std::unique_ptr<DrawList> drawList_;
+    DrawList& Recording();
     void DrawNode(Node& node, const Affine2& parentToPixels, float alpha);
     // Direct drawing: finds the last graphic that covers the whole target with opaque colour
     // (outside masks), so that the graphics before it need not be drawn.
@@ -186,7 +198,6 @@ private:
     std::vector<SeenPose> seenPoses_ = std::vector<SeenPose>(4096 * kSeenWays);
     // Whether the pose was drawn in the last frame; notes it as drawn in this one.
     bool SeenLastFrame(const CacheKey& key);
-    std::vector<uint32_t> turnedRow_;
     void TrimResampleCache();
     bool software_ = false;
     std::unordered_map<std::string, CachedRun> runCache_;

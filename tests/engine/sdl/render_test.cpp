@@ -150,7 +150,7 @@ TEST_F(HeadlessRender, BackgroundUnderEveryFrame) {
 }
 
 // Every drawing path of the headless compositor at once (resampled, turned, shrunk, tinted,
-// faded, 9-slice, plain copies and fills), pinned to the exact picture: the value changes only
+// faded, 9-slice, plain copies and fills, turned fills), pinned to the exact picture: the value changes only
 // when the picture does (or the maths library's sines); set it anew only for a change of the
 // picture that is meant.
 TEST_F(HeadlessRender, CompositorPictureIsPinned) {
@@ -180,6 +180,8 @@ TEST_F(HeadlessRender, CompositorPictureIsPinned) {
     sliced->GetComponent<Image>()->borderScale = 10;
     Node* faded = Box(canvas, {1300, 500}, {500, 500}, Color(0.2f, 1, 0.4f), card);
     faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Node* tilted = Box(canvas, {0, -300}, {500, 120}, Color(0.9f, 0.2f, 0.1f, 0.8f));  // a turned fill
+    tilted->SetLocalEulerAngles({0, 0, -21});
     auto frameHash = [&] {
         renderer->Render(scene);
         uint64_t hash = 1469598103934665603ull;
@@ -190,15 +192,22 @@ TEST_F(HeadlessRender, CompositorPictureIsPinned) {
             }
         return hash;
     };
-    EXPECT_EQ(frameHash(), 8565964685837597520ull);
+    EXPECT_EQ(frameHash(), 7316434044012362249ull);
     // The same picture whichever blend kernels draw it.
     const std::string chosen = blend::KernelName();
     for (const char* name : {"sse2", "avx2"}) {
         if (blend::SelectKernels(name)) {
-            EXPECT_EQ(frameHash(), 8565964685837597520ull) << name;
+            EXPECT_EQ(frameHash(), 7316434044012362249ull) << name;
         }
     }
     blend::SelectKernels(chosen);
+    // ... and however many threads draw its bands.
+    const int threads = renderer->DrawThreads();
+    for (int n : {1, 3, 7}) {
+        renderer->SetDrawThreads(n);
+        EXPECT_EQ(frameHash(), 7316434044012362249ull) << n << " threads";
+    }
+    renderer->SetDrawThreads(threads);
 }
 
 // A turned or resized picture is sampled straight from a kept copy of it; it shows what the
@@ -272,6 +281,39 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
         renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255);
         EXPECT_EQ(renderer->ResampleCount(), copies + 1);
         EXPECT_TRUE(frame() == got);
+    }
+}
+
+// A turned fill (a single texel stretched) is filled inside its edges rather than sampled: the
+// same pixels as a turned picture of that one colour, whatever the tint and opacity.
+TEST_F(HeadlessRender, TurnedFillsMatchATurnedPictureOfOneColour) {
+    const Color colour{0.8f, 0.3f, 0.6f, 0.9f};
+    auto one = Sprite::Generate(1, 1, "one", [&](int, int) { return colour; });
+    auto four = Sprite::Generate(2, 2, "four", [&](int, int) { return colour; });
+    const PixelSource single{one->Surface(), one->Id(), one->Opaque()};
+    const PixelSource plain{four->Surface(), four->Id(), four->Opaque()};
+    auto frame = [&] {
+        std::vector<Color> out;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < 384; ++x) out.push_back(renderer->PixelAt(x, y));
+        return out;
+    };
+    struct Case {
+        float degrees;
+        Color tint;
+        uint8_t alpha;
+    };
+    const Case cases[] = {{12, Color::White(), 255}, {-33, Color(1, 0.5f, 0.2f), 200}, {75, Color(0.6f, 0.6f, 0.6f), 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const float a = c.degrees * kDegToRad;
+        const Vec2 ax{150 * std::cos(a), 150 * std::sin(a)}, dv{-70 * std::sin(a), 70 * std::cos(a)};
+        renderer->Render(scene);
+        ASSERT_TRUE(renderer->DrawTurned(plain, nullptr, {190.3f, 108.6f}, ax, dv, false, c.tint, c.alpha));
+        const std::vector<Color> want = frame();
+        renderer->Render(scene);
+        ASSERT_TRUE(renderer->DrawTurned(single, nullptr, {190.3f, 108.6f}, ax, dv, false, c.tint, c.alpha));
+        EXPECT_TRUE(frame() == want);
     }
 }
 
