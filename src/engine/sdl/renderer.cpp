@@ -1004,13 +1004,25 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
         SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!d) return false;
         ++resampleMade_;
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch));
-            int x0, x1;
-            t.Span(y, x0, x1);
-            std::fill(row, row + w, 0u);
-            if (x1 > x0) t.Row(y, x0, x1, row + x0);
-        }
+        // Its rows are sampled in bands on the drawing threads, like the frame's.
+        struct Job {
+            const TurnedSampler* t;
+            SDL_Surface* d;
+        } job{&t, d};
+        Workers().Run((h + DrawList::kBandRows - 1) / DrawList::kBandRows, 0,
+                      [](void* context, int band, uint32_t*) {
+                          const Job& j = *static_cast<const Job*>(context);
+                          const int y0 = band * DrawList::kBandRows, y1 = std::min(y0 + DrawList::kBandRows, j.t->h);
+                          for (int y = y0; y < y1; ++y) {
+                              auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(j.d->pixels) +
+                                                                      static_cast<size_t>(y) * static_cast<size_t>(j.d->pitch));
+                              int x0, x1;
+                              j.t->Span(y, x0, x1);
+                              std::fill(row, row + j.t->w, 0u);
+                              if (x1 > x0) j.t->Row(y, x0, x1, row + x0);
+                          }
+                      },
+                      &job);
         resampleCache_.emplace(key, Resample{nullptr, d, w, h, frame_});
         resampleBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         BlendDirect(d, {0, 0, w, h}, dx, dy, tint, alpha, opaque);
@@ -1194,6 +1206,12 @@ void Renderer::SetDrawThreads(int threads) {
     list.workers.reset();
 }
 
+BandWorkers& Renderer::Workers() {
+    DrawList& list = Recording();
+    if (!list.workers) list.workers = std::make_unique<BandWorkers>(DrawThreads());
+    return *list.workers;
+}
+
 int Renderer::DrawThreads() const {
     if (drawList_ && drawList_->threads > 0) return drawList_->threads;
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
@@ -1202,13 +1220,13 @@ int Renderer::DrawThreads() const {
 void Renderer::Flush() {
     if (!target_ || !drawList_ || drawList_->ops.empty()) return;
     DrawList& list = *drawList_;
-    if (!list.workers) list.workers = std::make_unique<BandWorkers>(DrawThreads());
+    BandWorkers& workers = Workers();
     struct Job {
         const DrawList* list;
         SDL_Surface* target;
     } job{&list, target_};
     const int bands = (target_->h + DrawList::kBandRows - 1) / DrawList::kBandRows;
-    list.workers->Run(bands, target_->w,
+    workers.Run(bands, target_->w,
                       [](void* context, int band, uint32_t* scratch) {
                           const Job& j = *static_cast<const Job*>(context);
                           const int y0 = band * DrawList::kBandRows;

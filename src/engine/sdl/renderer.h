@@ -18,6 +18,7 @@ namespace fb::engine {
 class Scene;
 class Node;
 class Renderer;
+class BandWorkers;
 struct GlyphRun;
 
 // The pixels behind a texture, for the software renderer's resampling cache.
@@ -137,6 +138,7 @@ private:
     struct DrawList;
     std::unique_ptr<DrawList> drawList_;
     DrawList& Recording();
+    BandWorkers& Workers();  // made on first use
     void DrawNode(Node& node, const Affine2& parentToPixels, float alpha);
     // Direct drawing: finds the last graphic that covers the whole target with opaque colour
     // (outside masks), so that the graphics before it need not be drawn.
