@@ -20,8 +20,9 @@ std::vector<ScreenTemplate> BattleScreenTemplates() {
 std::vector<ScreenTemplate> AllScreenTemplates() {
     // The battle screen is drawn behind the screens shown over a battle (the settings) and
     // after the end of one (victory, defeat, the conversation), in front of the others. The
-    // tutorial overlay lies over every screen: the deck-building lesson shows its panels over
-    // the deck builder.
+    // tutorial overlay lies over every screen (the shell keeps it in front of the card inspector
+    // and the card-choice panel too): the deck-building lesson shows its panels over the deck
+    // builder.
     std::vector<ScreenTemplate> all = DefaultScreenTemplates();
     auto at = std::find_if(all.begin(), all.end(), [](const ScreenTemplate& t) { return t.name == "DialogueMenu"; });
     std::vector<ScreenTemplate> overlay;

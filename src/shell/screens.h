@@ -9,7 +9,7 @@ namespace fb {
 
 std::vector<ScreenTemplate> DefaultScreenTemplates();
 // The overlays in front of every screen (the card-choice panel, then the card inspector). The
-// shell appends them after whichever screens it is given.
+// shell appends them after whichever screens it is given, before the tutorial overlay if any.
 std::vector<ScreenTemplate> OverlayScreenTemplates();
 
 }  // namespace fb

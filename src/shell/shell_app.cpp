@@ -1,5 +1,8 @@
 #include "shell/shell_app.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/audio.h"
 #include "engine/core/platform_services.h"
 #include "engine/core/term_store.h"
@@ -84,8 +87,13 @@ MenuControl* StartShellOnScene(engine::Scene& scene, const ShellOptions& options
     MenuControlSetup setup;
     setup.testMode = options.testMode;
     setup.screens = options.screens ? *options.screens : DefaultScreenTemplates();
-    // The overlays in front of whichever screens were given.
-    for (ScreenTemplate& t : OverlayScreenTemplates()) setup.screens.push_back(std::move(t));
+    // The overlays in front of whichever screens were given, but behind the tutorial overlay
+    // (of the battle screen's library, known here by name): a lesson's panels talk about the
+    // zoomed card and the card-choice panel and must stay readable over them.
+    auto tutorial = std::find_if(setup.screens.begin(), setup.screens.end(),
+                                 [](const ScreenTemplate& t) { return t.name == "TutorialMenu"; });
+    std::vector<ScreenTemplate> overlays = OverlayScreenTemplates();
+    setup.screens.insert(tutorial, std::make_move_iterator(overlays.begin()), std::make_move_iterator(overlays.end()));
     setup.factionColors = DefaultFactionColors();
     setup.factionIcons = DefaultFactionIcons();
     setup.keywordTextColor = {0xFF, 0xD3, 0x4D};

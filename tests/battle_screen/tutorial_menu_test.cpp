@@ -145,6 +145,20 @@ TEST_F(OverlayFixture, AnInformationPanelIsClickedOverTheDeckBuilder) {
     EXPECT_EQ(clicked, 1);
 }
 
+TEST_F(OverlayFixture, IsDrawnInFrontOfTheCardInspectorAndTheCardChoicePanel) {
+    // Siblings under the controller are drawn in order: the overlay comes after both, and only
+    // the controller's blocker and popups come later.
+    const int overlayAt = overlay().GetNode()->SiblingIndex();
+    int seen = 0;
+    for (BasicMenu* m : h.mc().menues) {
+        if (m->ScreenName() != "InfoMenu" && m->ScreenName() != "DiscoverMenu") continue;
+        ++seen;
+        EXPECT_LT(m->GetNode()->SiblingIndex(), overlayAt) << m->ScreenName();
+    }
+    EXPECT_EQ(seen, 2);
+    for (BasicMenu* m : h.mc().menues) EXPECT_LE(m->GetNode()->SiblingIndex(), overlayAt) << m->ScreenName();
+}
+
 TEST_F(OverlayFixture, APromptsButtonHidesTheTutorialPanelsThenRunsItsAction) {
     Publish(UIEventSpawnExtraTutorialInfo{"A lane", {}, TutorialInfoType::Centre});
     Instruction(TutorialInfoType::Right);
