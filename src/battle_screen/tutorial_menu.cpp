@@ -126,15 +126,21 @@ void TutorialMenu::OnFirstActive() {
             m.wideSize);
     });
     broker.Subscribe<UIEventSpawnExtraTutorialInfo>(this, [this](const UIEventSpawnExtraTutorialInfo& m) {
-        if (engine::Button* panel = InformationPanel(m.infoType)) SpawnInformation(m.infoText, panel, m.infoPosition);
+        engine::Button* panel = InformationPanel(m.infoType);
+        if (!panel) return;
+        const size_t before = spawnedPanels.size();
+        SpawnInformation(m.infoText, panel, m.infoPosition);
+        if (m.pointsAt && spawnedPanels.size() > before) PointAt(spawnedPanels.back(), m.infoType, *m.pointsAt);
     });
     broker.Subscribe<UIEventShowTutorialInstruction>(this, [this](const UIEventShowTutorialInstruction& m) {
         ShowInstruction(m.promptText, m.infoType == TutorialInfoType::Left ? instructionPanelLeft : instructionPanelRight,
                         m.infoPosition);
     });
     broker.Subscribe<UIEventShowTutorialInfo>(this, [this](const UIEventShowTutorialInfo& m) {
-        if (engine::Button* panel = InformationPanel(m.infoType))
-            ShowInformation(m.promptText, panel, m.infoPosition, m.actionToPerform, m.wideSize);
+        engine::Button* panel = InformationPanel(m.infoType);
+        if (!panel) return;
+        ShowInformation(m.promptText, panel, m.infoPosition, m.actionToPerform, m.wideSize);
+        if (m.pointsAt) PointAt(panel->GetNode(), m.infoType, *m.pointsAt);
     });
     broker.Subscribe<UIEventHideTutorialPanels>(this, [this](const UIEventHideTutorialPanels&) { HidePanels(); });
     broker.Subscribe<UIEventMenuClosed>(this, [this](const UIEventMenuClosed& m) {
@@ -308,6 +314,28 @@ void TutorialMenu::KeepOnScreen(Node* panel) {
     if (shift.x != 0 || shift.y != 0) panel->SetWorldPosition(panel->WorldPosition() + shift);
 }
 
+void TutorialMenu::PointAt(Node* panel, TutorialInfoType type, Vec3 widgetCentre) {
+    Node* pointer = panel ? panel->Find("Pointer") : nullptr;
+    Node* target = nullptr;
+    for (auto it = handedOut_.rbegin(); it != handedOut_.rend() && !target; ++it)
+        if (it->first == widgetCentre) target = it->second.Get();
+    if (!pointer || !pointer->ActiveSelf() || !target) return;
+    engine::Layout::Rebuild(panel);
+    // The arrow's tip is the far edge of its box, toward the side it points to; it goes to the
+    // edge of the widget that faces the panel, wherever the screen's shape put the two.
+    const WorldBox tip = BoxOf(*pointer), aim = BoxOf(*target);
+    Vec3 shift{0, 0, 0};
+    switch (type) {
+        case TutorialInfoType::Left: shift.x = aim.right - tip.left; break;
+        case TutorialInfoType::Right: shift.x = aim.left - tip.right; break;
+        case TutorialInfoType::Down: shift.y = aim.top - tip.bottom; break;
+        case TutorialInfoType::Up: shift.y = aim.bottom - tip.top; break;
+        case TutorialInfoType::Centre: return;
+    }
+    panel->SetWorldPosition(panel->WorldPosition() + shift);
+    KeepOnScreen(panel);
+}
+
 // ---- what the scripts ask of the battle screen ----
 
 Node* TutorialMenu::BattleNode(const std::string& name) const {
@@ -319,7 +347,7 @@ std::optional<Vec3> TutorialMenu::WidgetPosition(tutorial::Anchor anchor) {
     static constexpr const char* kNames[] = {"EndTurnButton", "DrawPileButton", "DiscardPileButton", "ManaText"};
     Node* n = BattleNode(kNames[static_cast<int>(anchor)]);
     if (!n) return std::nullopt;
-    return n->WorldPosition();
+    return HandOut(n);
 }
 
 std::optional<Vec3> TutorialMenu::BoardSlotPosition(int laneIndex, int playerIndex, CardLocation zone) {
@@ -329,7 +357,7 @@ std::optional<Vec3> TutorialMenu::BoardSlotPosition(int laneIndex, int playerInd
     if (zone == CardLocation::Board) name += "_0";
     Node* n = BattleNode(name);
     if (!n) return std::nullopt;
-    return n->WorldPosition();
+    return HandOut(n);
 }
 
 std::optional<Vec3> TutorialMenu::CardWidgetPosition(int32_t saveID) {
@@ -346,7 +374,14 @@ std::optional<Vec3> TutorialMenu::CardWidgetPosition(int32_t saveID) {
     }
     Node* n = BattleNode(name);
     if (!n) return std::nullopt;
-    return n->WorldPosition();
+    return HandOut(n);
+}
+
+Vec3 TutorialMenu::HandOut(Node* widget) {
+    const Vec3 at = widget->WorldPosition();
+    handedOut_.emplace_back(at, widget->Ref());
+    if (handedOut_.size() > kHandedOutKept) handedOut_.erase(handedOut_.begin());
+    return at;
 }
 
 void TutorialMenu::PauseReplay() {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battles/tutorial_messages.h"
@@ -79,6 +80,9 @@ public:
     void SetInstructionStyle(engine::Node* panel, bool compact);
     void PlaceAboveBoard(engine::Node* panel);
     void KeepOnScreen(engine::Node* panel);
+    // Moves a side panel until the tip of its pointer reaches the edge of the widget whose centre
+    // the screen hooks gave (nothing for a place they did not give).
+    void PointAt(engine::Node* panel, TutorialInfoType type, engine::Vec3 widgetCentre);
     // Grows a panel on a screen held upright (scale 1 on wide screens), as far as `across` of
     // them fit side by side in the width.
     void ScaleForScreen(engine::Node* panel, int across = 1);
@@ -98,6 +102,10 @@ protected:
 
 private:
     static std::string Names(const std::string& text);
+    // The widgets whose places the hooks gave lately, for PointAt.
+    engine::Vec3 HandOut(engine::Node* widget);
+    static constexpr size_t kHandedOutKept = 16;
+    std::vector<std::pair<engine::Vec3, engine::NodeRef>> handedOut_;
     static void SetText(engine::Node* panel, const std::string& text);
     engine::Node* BattleNode(const std::string& name) const;
 };

@@ -3,6 +3,7 @@
 // tutorial overlay. Part of the UI message catalogue (shell/ui_events.h includes this), kept
 // here so that the scripts can publish them without depending on the shell.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/vec.h"
@@ -25,6 +26,9 @@ struct UIEventShowTutorialInfo {
     TutorialInfoType infoType = TutorialInfoType::Centre;
     std::function<void()> actionToPerform;
     bool wideSize = false;
+    // The centre of the widget a side panel's pointer points at (as the screen hooks gave it):
+    // the panel is moved until its pointer reaches the widget's edge.
+    std::optional<engine::Vec3> pointsAt = std::nullopt;
 };
 
 // A left or right instruction panel.
@@ -39,6 +43,7 @@ struct UIEventSpawnExtraTutorialInfo {
     std::string infoText;
     engine::Vec3 infoPosition;
     TutorialInfoType infoType = TutorialInfoType::Centre;
+    std::optional<engine::Vec3> pointsAt = std::nullopt;  // as for an information panel
 };
 
 // Hides every tutorial panel.

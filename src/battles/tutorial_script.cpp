@@ -1,5 +1,7 @@
 #include "battles/tutorial_script.h"
 
+#include <utility>
+
 #include "battles/campaign_battles.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
@@ -41,7 +43,10 @@ std::optional<engine::Vec3> Step::At(Anchor anchor, engine::Vec3 offset) {
     if (failed_) return std::nullopt;
     ScreenHooks* hooks = GetScreenHooks();
     if (!hooks) return offset;
-    if (auto p = hooks->WidgetPosition(anchor)) return *p + offset;
+    if (auto p = hooks->WidgetPosition(anchor)) {
+        target_ = *p;
+        return *p + offset;
+    }
     static constexpr const char* kNames[] = {"the end-turn button", "the draw-pile button", "the discard-pile button",
                                              "the mana text"};
     Fail(kNames[static_cast<int>(anchor)]);
@@ -52,7 +57,10 @@ std::optional<engine::Vec3> Step::AtSlot(int laneIndex, int playerIndex, CardLoc
     if (failed_) return std::nullopt;
     ScreenHooks* hooks = GetScreenHooks();
     if (!hooks) return offset;
-    if (auto p = hooks->BoardSlotPosition(laneIndex, playerIndex, zone)) return *p + offset;
+    if (auto p = hooks->BoardSlotPosition(laneIndex, playerIndex, zone)) {
+        target_ = *p;
+        return *p + offset;
+    }
     Fail("the board slot of lane " + std::to_string(laneIndex) + " (" + std::string(ToString(zone)) + ")");
     return std::nullopt;
 }
@@ -70,7 +78,10 @@ std::optional<engine::Vec3> Step::AtCard(int32_t saveID, engine::Vec3 offset) {
     if (failed_) return std::nullopt;
     ScreenHooks* hooks = GetScreenHooks();
     if (!hooks) return run.GetCardBySaveID(saveID) ? std::optional<engine::Vec3>(offset) : std::nullopt;
-    if (auto p = hooks->CardWidgetPosition(saveID)) return *p + offset;
+    if (auto p = hooks->CardWidgetPosition(saveID)) {
+        target_ = *p;
+        return *p + offset;
+    }
     Fail("the widget of card " + std::to_string(saveID));
     return std::nullopt;
 }
@@ -81,6 +92,7 @@ void Step::Hide() {
 
 void Step::Prompt(const std::string& term, Link next, bool wide) {
     if (failed_) return;
+    target_.reset();
     UIEventShowTutorialPrompt m;
     m.promptText = campaign::LookUpText(term);
     if (next) m.actionToPerform = Bind(std::move(next));
@@ -93,11 +105,13 @@ void Step::PromptThenResume(const std::string& term) {
 }
 
 void Step::Info(const std::string& term, std::optional<engine::Vec3> at, TutorialInfoType type, Link next, bool wide) {
+    auto target = std::exchange(target_, std::nullopt);
     if (failed_ || !at) return;
     UIEventShowTutorialInfo m;
     m.promptText = campaign::LookUpText(term);
     m.infoPosition = *at;
     m.infoType = type;
+    m.pointsAt = target;
     if (next) m.actionToPerform = Bind(std::move(next));
     m.wideSize = wide;
     Publish(m);
@@ -108,15 +122,18 @@ void Step::InfoThenResume(const std::string& term, std::optional<engine::Vec3> a
 }
 
 void Step::Extra(const std::string& term, std::optional<engine::Vec3> at, TutorialInfoType type) {
+    auto target = std::exchange(target_, std::nullopt);
     if (failed_ || !at) return;
     UIEventSpawnExtraTutorialInfo m;
     m.infoText = campaign::LookUpText(term);
     m.infoPosition = *at;
     m.infoType = type;
+    m.pointsAt = target;
     Publish(m);
 }
 
 void Step::Instruction(const std::string& term, std::optional<engine::Vec3> at, TutorialInfoType type) {
+    target_.reset();
     if (failed_ || !at) return;
     UIEventShowTutorialInstruction m;
     m.promptText = campaign::LookUpText(term);

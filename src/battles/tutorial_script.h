@@ -115,6 +115,8 @@ private:
     bool Fail(const std::string& what);
     std::weak_ptr<Battle> handle_;
     bool failed_ = false;
+    // The widget the last place was found from (before its offset); the next panel points at it.
+    std::optional<engine::Vec3> target_;
 };
 
 // Runs `link` on the battle when it is still its run's battle and has not ended.

@@ -203,5 +203,49 @@ TEST_F(OverlayFixture, TheFirstTutorialBattleOpensTheOverlayWithItsFirstPrompt) 
     EXPECT_TRUE(overlay().informationPanelCentre->GetNode()->ActiveSelf());
 }
 
+// Battle 1's labels of the HUD: each side panel's arrow reaches the edge of the button it names,
+// on a wide, a 16:9 and an upright screen alike.
+TEST(OverlayPointers, ReachWhatTheyPointAtAtEveryShape) {
+    struct Case {
+        TutorialInfoType side;
+        const char* widget;
+    };
+    const Case steps[] = {{TutorialInfoType::Right, "EndTurnButton"},
+                          {TutorialInfoType::Left, "DrawPileButton"},
+                          {TutorialInfoType::Right, "DiscardPileButton"}};
+    for (Vec2 size : {Vec2{1260, 540}, Vec2{960, 540}, Vec2{540, 1170}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        BattleHarness h;
+        h.shell.app->SetRendering(false);  // the screen keeps the size set here
+        h.shell.app->GetScene().SetScreenSize(size);
+        h.Run(0.1);
+        ASSERT_NE(h.EnterRoom("Battle01", 1), nullptr);
+        h.Run(10.0);
+        TutorialMenu& overlay = *TutorialMenu::Instance;
+        ASSERT_NE(h.mc().currentPopup, nullptr);
+        h.mc().BlockingPopupDismissed(true);  // the lane labels and a panel
+        h.Run(0.5);
+        overlay.informationPanelCentre->Click();
+        for (const Case& c : steps) {
+            SCOPED_TRACE(c.widget);
+            h.Run(0.5);
+            ASSERT_FALSE(overlay.spawnedPanels.empty());
+            Node* pointer = overlay.spawnedPanels.back()->Find("Pointer");
+            ASSERT_TRUE(pointer && pointer->ActiveInHierarchy());
+            Vec3 p[4], w[4];
+            pointer->WorldCorners(p);
+            h.menu().GetNode()->Find(c.widget)->WorldCorners(w);
+            const float tip = c.side == TutorialInfoType::Left ? std::min(p[0].x, p[2].x) : std::max(p[0].x, p[2].x);
+            const float edge = c.side == TutorialInfoType::Left ? std::max(w[0].x, w[2].x) : std::min(w[0].x, w[2].x);
+            EXPECT_NEAR(tip, edge, 0.05f);
+            const float arrowY = (p[0].y + p[2].y) / 2;
+            EXPECT_GT(arrowY, std::min(w[0].y, w[2].y));
+            EXPECT_LT(arrowY, std::max(w[0].y, w[2].y));
+            ASSERT_NE(h.mc().currentPopup, nullptr);
+            h.mc().BlockingPopupDismissed(true);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fb
