@@ -133,8 +133,9 @@ void TutorialMenu::OnFirstActive() {
         if (m.pointsAt && spawnedPanels.size() > before) PointAt(spawnedPanels.back(), m.infoType, *m.pointsAt);
     });
     broker.Subscribe<UIEventShowTutorialInstruction>(this, [this](const UIEventShowTutorialInstruction& m) {
-        ShowInstruction(m.promptText, m.infoType == TutorialInfoType::Left ? instructionPanelLeft : instructionPanelRight,
-                        m.infoPosition);
+        Node* panel = m.infoType == TutorialInfoType::Left ? instructionPanelLeft : instructionPanelRight;
+        ShowInstruction(m.promptText, panel, m.infoPosition);
+        if (m.keepClear && panel) KeepClear(panel, *m.keepClear);
     });
     broker.Subscribe<UIEventShowTutorialInfo>(this, [this](const UIEventShowTutorialInfo& m) {
         engine::Button* panel = InformationPanel(m.infoType);
@@ -333,6 +334,26 @@ void TutorialMenu::PointAt(Node* panel, TutorialInfoType type, Vec3 widgetCentre
         case TutorialInfoType::Centre: return;
     }
     panel->SetWorldPosition(panel->WorldPosition() + shift);
+    KeepOnScreen(panel);
+}
+
+void TutorialMenu::KeepClear(Node* panel, const WorldArea& area) {
+    engine::Layout::Rebuild(panel);
+    const WorldBox box = BoxOf(*panel);
+    const float left = std::min(area.min.x, area.max.x), right = std::max(area.min.x, area.max.x);
+    const float bottom = std::min(area.min.y, area.max.y), top = std::max(area.min.y, area.max.y);
+    if (box.right <= left || box.left >= right || box.top <= bottom || box.bottom >= top) return;
+    // Below what it must leave uncovered, or above it when there is no room below.
+    Node* canvasNode = panel;
+    while (canvasNode->Parent() && !canvasNode->GetComponent<engine::Canvas>()) canvasNode = canvasNode->Parent();
+    const WorldBox screen = BoxOf(*canvasNode);
+    const float height = box.top - box.bottom;
+    Vec3 p = panel->WorldPosition();
+    if (bottom - kClearGap - height >= screen.bottom)
+        p.y += bottom - kClearGap - box.top;
+    else
+        p.y += top + kClearGap - box.bottom;
+    panel->SetWorldPosition(p);
     KeepOnScreen(panel);
 }
 

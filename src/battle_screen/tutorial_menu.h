@@ -83,6 +83,10 @@ public:
     // Moves a side panel until the tip of its pointer reaches the edge of the widget whose centre
     // the screen hooks gave (nothing for a place they did not give).
     void PointAt(engine::Node* panel, TutorialInfoType type, engine::Vec3 widgetCentre);
+    // Moves a panel off what it must leave uncovered: below it, or above when there is no room.
+    void KeepClear(engine::Node* panel, const WorldArea& area);
+    // World units between a moved panel and what it keeps clear of.
+    static constexpr float kClearGap = 0.15f;
     // Grows a panel on a screen held upright (scale 1 on wide screens), as far as `across` of
     // them fit side by side in the width.
     void ScaleForScreen(engine::Node* panel, int across = 1);

@@ -12,6 +12,11 @@ namespace fb {
 
 enum class TutorialInfoType { Centre = 0, Left = 1, Right = 2, Down = 3, Up = 4 };
 
+// A box in world units: its lower-left and upper-right corners.
+struct WorldArea {
+    engine::Vec3 min, max;
+};
+
 // A centre popup whose button runs the action.
 struct UIEventShowTutorialPrompt {
     std::string promptText;
@@ -36,6 +41,8 @@ struct UIEventShowTutorialInstruction {
     std::string promptText;
     engine::Vec3 infoPosition;
     TutorialInfoType infoType = TutorialInfoType::Centre;
+    // What the instruction asks the player to press: the panel leaves it uncovered.
+    std::optional<WorldArea> keepClear = std::nullopt;
 };
 
 // One more information panel.

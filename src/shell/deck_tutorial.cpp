@@ -35,6 +35,13 @@ engine::Button* AdventureButton(const char* name) {
 
 Vec3 WorldOf(const engine::Button* b) { return b && b->GetNode() ? b->GetNode()->WorldPosition() : Vec3{0, 0, 0}; }
 
+std::optional<WorldArea> AreaOf(const engine::Button* b) {
+    if (!b || !b->GetNode() || !b->GetNode()->HasRect()) return std::nullopt;
+    Vec3 c[4];
+    b->GetNode()->WorldCorners(c);
+    return WorldArea{c[0], c[2]};
+}
+
 }  // namespace
 
 DeckTutorial* DeckTutorial::Install(Node& parent) {
@@ -109,7 +116,7 @@ void DeckTutorial::ShowInfo(const char* term, Vec3 position) {
     Publish(m);
 }
 
-void DeckTutorial::ShowInstruction(const char* term, Vec3 position, int infoType) {
+void DeckTutorial::ShowInstruction(const char* term, Vec3 position, int infoType, std::optional<WorldArea> keepClear) {
     if (!OverlayListens()) {
         ShowBanner(Mc()->GetLocalizedString(term), position);
         return;
@@ -118,6 +125,7 @@ void DeckTutorial::ShowInstruction(const char* term, Vec3 position, int infoType
     m.promptText = Mc()->GetLocalizedString(term);
     m.infoPosition = position;
     m.infoType = static_cast<TutorialInfoType>(infoType);
+    m.keepClear = keepClear;
     Publish(m);
 }
 
@@ -160,8 +168,9 @@ void DeckTutorial::NextStep() {
         case 8: {
             auto* collection = mc->FindMenu<CollectionMenu>();
             engine::Button* back = collection ? collection->backButton : nullptr;
+            // The panel leaves the Back button it asks for uncovered.
             ShowInstruction("DeckBuildingTutorialInstruction04", WorldOf(back) + Vec3{2.5f, -0.5f, 0},
-                            static_cast<int>(TutorialInfoType::Left));
+                            static_cast<int>(TutorialInfoType::Left), AreaOf(back));
             if (back) back->onClick.SubscribeOnce([advanceIfRunning] { advanceIfRunning(); }, this);
             break;
         }

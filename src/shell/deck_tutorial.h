@@ -7,8 +7,10 @@
 //
 // A component of the application's scene (a node of its own under the controller); it talks to
 // the overlay through the tutorial messages and reaches the screens through the registry.
+#include <optional>
 #include <string>
 
+#include "battles/tutorial_messages.h"
 #include "engine/core/vec.h"
 #include "engine/sdl/node.h"
 
@@ -40,7 +42,7 @@ private:
     // (it would advance the new pass a second time and skip a panel).
     int pass_ = 0;
     void ShowInfo(const char* term, engine::Vec3 position);
-    void ShowInstruction(const char* term, engine::Vec3 position, int infoType);
+    void ShowInstruction(const char* term, engine::Vec3 position, int infoType, std::optional<WorldArea> keepClear = std::nullopt);
     void EndTutorial();
 };
 

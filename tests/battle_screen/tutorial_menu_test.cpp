@@ -9,6 +9,7 @@
 #include "game/game_events.h"
 #include "shell/collection_menu.h"
 #include "shell/ui_events.h"
+#include "shell/support/screen_pointer.h"
 #include "support/battle_harness.h"
 
 namespace fb {
@@ -244,6 +245,64 @@ TEST(OverlayPointers, ReachWhatTheyPointAtAtEveryShape) {
             ASSERT_NE(h.mc().currentPopup, nullptr);
             h.mc().BlockingPopupDismissed(true);
         }
+    }
+}
+
+// The deck-building lesson followed through the overlay's own panels: its last instruction, which
+// asks for the Back button, leaves that button uncovered, held sideways and upright.
+TEST(DeckLessonOverlay, TheLastInstructionLeavesTheBackButtonItAsksForUncovered) {
+    for (Vec2 size : {Vec2{960, 540}, Vec2{540, 1170}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        BattleHarness h;
+        h.shell.app->SetRendering(false);  // the screen keeps the size set here
+        h.shell.app->GetScene().SetScreenSize(size);
+        h.Run(0.1);
+        ScreenPointer p(*h.shell.app);
+        auto run = std::make_shared<RunData>();
+        run->inRun = true;
+        run->isPvE = true;
+        run->battlesCompleted = 5;
+        auto deck = std::make_shared<Deck>();
+        deck->deckType = DeckType::PvE;
+        deck->saveID = run->GetNextSaveID();
+        run->decks.push_back(deck);
+        h.mc().runData = run;
+        auto& broker = engine::MessageBroker::Instance();
+        auto* collection = h.mc().FindMenu<CollectionMenu>();
+        ASSERT_NE(collection, nullptr);
+        TutorialMenu& overlay = *TutorialMenu::Instance;
+        auto info = [&] {
+            p.Frames(2);
+            ASSERT_TRUE(overlay.informationPanelCentre->GetNode()->ActiveInHierarchy());
+            p.Click(overlay.informationPanelCentre->GetNode());
+        };
+        broker.Publish(UIEventShowingAdventureBattle{5});
+        info();
+        UIEventShowCollection open;
+        open.inRun = true;
+        broker.Publish(open);
+        p.Frames(30);
+        info();
+        p.Click(collection->ActiveGridWidgets().back()->GetNode()->Find("CreateButton"));
+        ASSERT_NE(collection->editingDeck, nullptr);
+        info();
+        info();
+        p.Click(collection->ActiveGridWidgets().front()->GetNode());
+        info();
+        info();
+        p.Frames(2);
+        Node* panel = overlay.instructionPanelLeft;
+        ASSERT_TRUE(panel->ActiveInHierarchy());
+        const auto a = OverlayFixture::BoxOf(panel), b = OverlayFixture::BoxOf(collection->backButton->GetNode());
+        EXPECT_TRUE(a.right <= b.left || a.left >= b.right || a.top <= b.bottom || a.bottom >= b.top)
+            << "the panel covers the Back button";
+        EXPECT_TRUE(p.Reaches(collection->backButton->GetNode()));
+        // On the screen still.
+        const auto screen = OverlayFixture::BoxOf(overlay.GetNode());
+        EXPECT_GE(a.left, screen.left - 1e-3f);
+        EXPECT_LE(a.right, screen.right + 1e-3f);
+        EXPECT_GE(a.bottom, screen.bottom - 1e-3f);
+        EXPECT_LE(a.top, screen.top + 1e-3f);
     }
 }
 
