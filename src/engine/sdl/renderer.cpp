@@ -672,6 +672,53 @@ struct TurnedSampler {
         const uint32_t* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + pitch);
         return Lerp(Lerp(r0[0], r0[1], fu), Lerp(r1[0], r1[1], fu), fv);
     }
+#if defined(__SSE2__)
+    // Four samples at once, as Sample gives them (the same integer steps, lane by lane), widened
+    // to 16 bits a channel: samples 0 and 1 in lo, 2 and 3 in hi.
+    void Sample4(const int32_t* u, const int32_t* v, __m128i& lo, __m128i& hi) const {
+        alignas(16) uint32_t t00[4], t01[4], t10[4], t11[4];
+        int16_t fu[4], fv[4];
+        for (int k = 0; k < 4; ++k) {
+            const int32_t uu = u[k] + 128, vv = v[k] + 128;
+            const int u0 = (uu >> 16) + 1, v0 = (vv >> 16) + 1;
+            fu[k] = static_cast<int16_t>((static_cast<uint32_t>(uu) >> 8) & 0xFF);
+            fv[k] = static_cast<int16_t>((static_cast<uint32_t>(vv) >> 8) & 0xFF);
+            const uint32_t* r0 = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(v0) * pitch) + u0;
+            const uint32_t* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + pitch);
+            t00[k] = r0[0];
+            t01[k] = r0[1];
+            t10[k] = r1[0];
+            t11[k] = r1[1];
+        }
+        const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256), k128 = _mm_set1_epi16(128);
+        // (x (256 - f) + y f + 128) >> 8 stays below 2^16, so 16-bit lanes hold it exactly.
+        auto lerp = [&](__m128i x, __m128i y, __m128i f) {
+            const __m128i g = _mm_sub_epi16(k256, f);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, g), _mm_mullo_epi16(y, f)), k128), 8);
+        };
+        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+        const __m128i fuLo = _mm_setr_epi16(fu[0], fu[0], fu[0], fu[0], fu[1], fu[1], fu[1], fu[1]);
+        const __m128i fuHi = _mm_setr_epi16(fu[2], fu[2], fu[2], fu[2], fu[3], fu[3], fu[3], fu[3]);
+        const __m128i fvLo = _mm_setr_epi16(fv[0], fv[0], fv[0], fv[0], fv[1], fv[1], fv[1], fv[1]);
+        const __m128i fvHi = _mm_setr_epi16(fv[2], fv[2], fv[2], fv[2], fv[3], fv[3], fv[3], fv[3]);
+        lo = lerp(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), fuLo),
+                  lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), fuLo), fvLo);
+        hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), fuHi),
+                  lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), fuHi), fvHi);
+    }
+    // The rounded mean of four samples, as Mean4 of four Sample calls.
+    uint32_t MeanOf4(const int32_t* u, const int32_t* v) const {
+        __m128i lo, hi;
+        Sample4(u, v, lo, hi);
+        __m128i sum = _mm_add_epi16(lo, hi);
+        sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+        const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mean, _mm_setzero_si128())));
+    }
+#endif
     static uint32_t Mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         const uint32_t rb = ((a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) + 0x00020002u) >> 2;
         const uint32_t ag = (((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
@@ -783,7 +830,16 @@ struct TurnedSampler {
             const int n = ib - ia;
             if (ss == 1) {
                 int32_t u = Fixed((cs + 0.5f) * sw - 0.5f), v = Fixed((ct + 0.5f) * sh - 0.5f);
-                for (int i = 0; i < n; ++i, u += du, v += dv) o[i] = Sample(u, v);
+                int i = 0;
+#if defined(__SSE2__)
+                for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv) {
+                    const int32_t us[4] = {u, u + du, u + 2 * du, u + 3 * du}, vs[4] = {v, v + dv, v + 2 * dv, v + 3 * dv};
+                    __m128i lo, hi;
+                    Sample4(us, vs, lo, hi);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(lo, hi));
+                }
+#endif
+                for (; i < n; ++i, u += du, v += dv) o[i] = Sample(u, v);
             } else if (ss == 2) {
                 int32_t u[4], v[4];
                 for (int k = 0; k < 4; ++k) {
@@ -791,7 +847,11 @@ struct TurnedSampler {
                     v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
                 }
                 for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+                    o[i] = MeanOf4(u, v);
+#else
                     o[i] = Mean4(Sample(u[0], v[0]), Sample(u[1], v[1]), Sample(u[2], v[2]), Sample(u[3], v[3]));
+#endif
                     for (int k = 0; k < 4; ++k) {
                         u[k] += du;
                         v[k] += dv;
