@@ -50,7 +50,7 @@ const FactionRow kRows[] = {
      "6/1/1 3/3/3 3/4/2 8/5/5 1/1/1 8/5/5 7/7/7 5/5/5"},
 };
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string Two(int n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 std::vector<Printed> PrintedCatalogue() {
     std::vector<Printed> out;

@@ -61,7 +61,11 @@ ScopedRulesSource::ScopedRulesSource(RangeSource& source) : previous_(std::excha
 ScopedRulesSource::~ScopedRulesSource() { g_rulesReplacement = previous_; }
 
 int ScriptedRandom::Range(int min, int maxExclusive) {
-    const std::string asked = "[" + std::to_string(min) + ", " + std::to_string(maxExclusive) + ")";
+    std::string asked = "[";
+    asked += std::to_string(min);
+    asked += ", ";
+    asked += std::to_string(maxExclusive);
+    asked += ")";
     int answer = min;
     if (next_ >= answers_.size()) {
         faults_.push_back("draw " + std::to_string(draws_.size()) + " in " + asked + " is past the end of the script");

@@ -177,7 +177,7 @@ void DeckVisibleCard::RefreshText() {
 }
 
 void DeckVisibleCard::UpdateCount(int count) {
-    if (additionalText) additionalText->SetText("x" + std::to_string(count));
+    if (additionalText) additionalText->SetText(std::string("x").append(std::to_string(count)));
 }
 
 // ---- DeckListParts --------------------------------------------------------------------------

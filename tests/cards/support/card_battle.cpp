@@ -233,7 +233,7 @@ std::string CardBattle::Label(const Card* card) const {
     if (!card) return "-";
     if (auto it = aliases_.find(card); it != aliases_.end()) return it->second;
     const int p = card->player ? card->player->playerIndex : -1;
-    if (dynamic_cast<const Fort*>(card)) return "P" + std::to_string(p) + ".Fort" + std::to_string(card->laneIndex);
+    if (dynamic_cast<const Fort*>(card)) return std::string("P").append(std::to_string(p)).append(".Fort").append(std::to_string(card->laneIndex));
     if (dynamic_cast<const Dice*>(card) && card->player) {
         auto dice = card->player->GetDice();
         for (size_t i = 0; i < dice.size(); ++i)
@@ -245,7 +245,7 @@ std::string CardBattle::Label(const Card* card) const {
 std::string CardBattle::Label(int32_t saveID) const {
     if (saveID == -1) return "-";
     CardPtr card = run->GetCardBySaveID(saveID);
-    return card ? Label(card.get()) : "#" + std::to_string(saveID);
+    return card ? Label(card.get()) : std::string("#").append(std::to_string(saveID));
 }
 
 namespace {

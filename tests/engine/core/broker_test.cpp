@@ -25,9 +25,9 @@ protected:
 TEST_F(BrokerTest, DeliversByExactTypeInSubscriptionOrder) {
     std::vector<std::string> got;
     int a, b;
-    broker.Subscribe<Ping>(&a, [&](const Ping& p) { got.push_back("a" + std::to_string(p.n)); });
+    broker.Subscribe<Ping>(&a, [&](const Ping& p) { got.push_back(std::string("a").append(std::to_string(p.n))); });
     broker.Subscribe<Pong>(&a, [&](const Pong& p) { got.push_back(p.text); });
-    broker.Subscribe<Ping>(&b, [&](const Ping& p) { got.push_back("b" + std::to_string(p.n)); });
+    broker.Subscribe<Ping>(&b, [&](const Ping& p) { got.push_back(std::string("b").append(std::to_string(p.n))); });
     broker.Publish(Ping{1});
     broker.Publish(Pong{"pong"});
     EXPECT_EQ(got, (std::vector<std::string>{"a1", "b1", "pong"}));
