@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -21,10 +22,11 @@ struct SaveFixture : ::testing::Test {
     std::string Path() const { return data.SavePath(); }
     // The file text of a JSON text, enciphered like a real save.
     static std::string Enciphered(const std::string& json) { return StringUtil::Crypt(json); }
-    static std::string EncipheredBytes(std::vector<uint8_t> plain) {
-        size_t pad = 8 - plain.size() % 8;
-        plain.insert(plain.end(), pad, static_cast<uint8_t>(pad));
-        return StringUtil::Base64Encode(StringUtil::DesCbcEncrypt(StringUtil::key, StringUtil::iv, plain));
+    static std::string EncipheredBytes(const std::vector<uint8_t>& plain) {
+        const size_t pad = 8 - plain.size() % 8;
+        std::vector<uint8_t> padded(plain.size() + pad, static_cast<uint8_t>(pad));
+        std::copy(plain.begin(), plain.end(), padded.begin());
+        return StringUtil::Base64Encode(StringUtil::DesCbcEncrypt(StringUtil::key, StringUtil::iv, padded));
     }
 
     TempDir dir;
