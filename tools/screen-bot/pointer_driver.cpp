@@ -5,6 +5,7 @@
 // than answers there), so the real battle changes only through the screen.
 #include "pointer_driver.h"
 
+#include <span>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ namespace {
 constexpr int kDragSteps = 10;
 // Frames within which a gesture's command must show in the log.
 constexpr int kCommandFrames = 20;
+constexpr int kSettleFrames = 12;  // a hovered hand card's lift
 constexpr int kActionsPerTurn = 60;
 
 HandControl* Hand() {
@@ -113,29 +115,33 @@ std::string WhatIsAt(Session& s, engine::Vec2 p) {
 
 PointerDriver::PointerDriver(std::shared_ptr<PvEBattle> strategy, bool touch) : strategy_(std::move(strategy)), touch_(touch) {}
 
+bool PointerDriver::Meets(Session& s, VisibleCard& vc, engine::Vec2 screen) const {
+    for (engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), screen); hit; hit = hit->Parent())
+        if (auto* owner = hit->GetComponent<VisibleCard>()) return owner == &vc;
+    return false;
+}
+
 engine::Vec2 PointerDriver::PointOnCard(Session& s, VisibleCard& vc) const {
     engine::Node* n = vc.GetNode();
-    engine::Vec3 c[4];
+    engine::Vec3 c[4];  // bottom-left, top-left, top-right, bottom-right
     n->WorldCorners(c);
-    const engine::Vec3 mid = n->WorldPosition();
-    const engine::Vec3 top{(c[1].x + c[2].x) / 2, (c[1].y + c[2].y) / 2, 0};
-    // A hand card shows only its upper part: aim a fifth of the way down from its top edge.
-    const engine::Vec3 p{top.x + (mid.x - top.x) * 0.2f, top.y + (mid.y - top.y) * 0.2f, 0};
+    // The place at (fx across, fy down) on the card's face.
+    auto at = [&](float fx, float fy) {
+        const engine::Vec3 p{c[1].x + (c[2].x - c[1].x) * fx + (c[0].x - c[1].x) * fy,
+                             c[1].y + (c[2].y - c[1].y) * fx + (c[0].y - c[1].y) * fy, 0};
+        return s.App().GetScene().WorldToScreen(p);
+    };
+    auto mine = [&](engine::Vec2 screen) { return Meets(s, vc, screen); };
+    // Another widget may lie over part of the card (the next card of a tight fan, a die on a
+    // creature): aim at the first of a few points where the pointer meets this card's own widget.
+    // A hand card shows mostly its upper part, so those points come first.
     const bool inHand = vc.GetCard() && vc.GetCard()->cardLocation == CardLocation::Hand;
-    if (inHand) return s.App().GetScene().WorldToScreen(p);
-    // On the board another widget may lie over the middle (a die on a creature): aim at the
-    // first of a few points down the card where the pointer meets this card's own widget.
-    const engine::Vec3 bottom{(c[0].x + c[3].x) / 2, (c[0].y + c[3].y) / 2, 0};
-    for (float f : {0.5f, 0.25f, 0.75f, 0.12f, 0.88f}) {
-        const engine::Vec3 at{top.x + (bottom.x - top.x) * f, top.y + (bottom.y - top.y) * f, 0};
-        const engine::Vec2 screen = s.App().GetScene().WorldToScreen(at);
-        for (engine::Node* hit = s.App().Pointers().Raycast(s.App().GetScene(), screen); hit; hit = hit->Parent())
-            if (auto* owner = hit->GetComponent<VisibleCard>()) {
-                if (owner == &vc) return screen;
-                break;
-            }
-    }
-    return s.App().GetScene().WorldToScreen(mid);
+    static constexpr float kHandDown[] = {0.2f, 0.1f, 0.35f}, kBoardDown[] = {0.5f, 0.25f, 0.75f, 0.12f, 0.88f};
+    static constexpr float kAcross[] = {0.5f, 0.3f, 0.15f, 0.7f, 0.85f};
+    for (float fy : inHand ? std::span<const float>(kHandDown) : std::span<const float>(kBoardDown))
+        for (float fx : kAcross)
+            if (const engine::Vec2 screen = at(fx, fy); mine(screen)) return screen;
+    return inHand ? at(0.5f, 0.2f) : s.App().GetScene().WorldToScreen(n->WorldPosition());
 }
 
 std::optional<engine::Vec2> PointerDriver::TargetPoint(Session& s, const Target& t) const {
@@ -217,7 +223,18 @@ bool PointerDriver::PlayCard(Session& s, const CardPtr& card, const TargetPtr& t
         engine::LogError("screen-bot: no widget for " + what + " (" + card->GetClassName() + ")");
         return false;
     }
-    return Gesture(s, PointOnCard(s, *vc), *to, what);
+    engine::Vec2 from = PointOnCard(s, *vc);
+    if (!touch_) {
+        // The mouse hovers before it presses, and the fan moves under a hovered card: let it
+        // settle and aim again while the point no longer meets the card.
+        for (int tries = 0; tries < 3; ++tries) {
+            Move(s, from);
+            for (int i = 0; i < kSettleFrames; ++i) s.Frame();
+            if (Meets(s, *vc, from)) break;
+            from = PointOnCard(s, *vc);
+        }
+    }
+    return Gesture(s, from, *to, what);
 }
 
 bool PointerDriver::EndStep(Session& s) {

@@ -28,6 +28,8 @@ protected:
     bool Gesture(Session& s, engine::Vec2 from, engine::Vec2 to, const std::string& what);
     bool AwaitCommand(Session& s, size_t eventsBefore, const std::string& what);
     engine::Vec2 PointOnCard(Session& s, VisibleCard& vc) const;
+    // Whether the pointer at `screen` meets the card's own widget first.
+    bool Meets(Session& s, VisibleCard& vc, engine::Vec2 screen) const;
     std::optional<engine::Vec2> TargetPoint(Session& s, const Target& t) const;
     void Down(Session& s, engine::Vec2 p);
     void Move(Session& s, engine::Vec2 p);
