@@ -47,28 +47,37 @@ Tween& Tween::SetId(int id) {
     if (auto* s = owner_ ? owner_->Find(handle_) : nullptr) s->id = id;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(SmallFunction<void(), 64> fn) {
     if (auto* s = owner_ ? owner_->Find(handle_) : nullptr) s->onComplete = std::move(fn);
     return *this;
 }
 bool Tween::IsActive() const { return owner_ && owner_->Find(handle_); }
 
 void Tween::Kill(bool complete) {
-    if (!owner_) return;
-    auto it = owner_->byHandle_.find(handle_);
-    if (it == owner_->byHandle_.end()) return;
-    auto s = it->second;
+    Tweens::State* s = owner_ ? owner_->Find(handle_) : nullptr;
+    if (!s) return;
     if (complete)
-        owner_->Finish(s, true);
+        owner_->Finish(*s, true);
     else
-        owner_->Remove(handle_);
+        owner_->Remove(*s);
 }
 
 // ---- Tweens ----
 
 Tween Tweens::To(const void* target, int count, Getter get, Setter set, TweenValues end, float duration) {
-    auto s = std::make_shared<State>();
-    s->handle = nextHandle_++;
+    State* s = nullptr;
+    if (!freeSlots_.empty()) {
+        s = slots_[freeSlots_.back()].get();
+        freeSlots_.pop_back();
+    } else {
+        slots_.push_back(std::make_unique<State>());
+        s = slots_.back().get();
+        s->slot = static_cast<uint32_t>(slots_.size() - 1);
+    }
+    const uint32_t slot = s->slot;
+    *s = State{};
+    s->slot = slot;
+    s->handle = (nextSerial_++ << 32) | slot;
     s->target = target;
     s->count = std::clamp(count, 0, 4);
     s->get = std::move(get);
@@ -76,20 +85,23 @@ Tween Tweens::To(const void* target, int count, Getter get, Setter set, TweenVal
     s->end = end;
     s->duration = duration > 0 ? duration : 0;
     s->createdAt = Now(*s);
+    s->alive = true;
     tweens_.push_back(s);
-    byHandle_.emplace(s->handle, s);
+    ++active_;
     return Tween(this, s->handle);
 }
 
-Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, const void* target) {
+Tween Tweens::DelayedCall(float seconds, Callback fn, const void* target) {
     Tween t = To(target, 0, nullptr, nullptr, {}, 0);
     t.SetIgnoreTimeScale(true).SetDelay(seconds).OnComplete(std::move(fn));
     return t;
 }
 
 Tweens::State* Tweens::Find(uint64_t handle) const {
-    auto it = byHandle_.find(handle);
-    return it == byHandle_.end() ? nullptr : it->second.get();
+    const uint64_t slot = handle & 0xffffffffu;
+    if (handle == 0 || slot >= slots_.size()) return nullptr;
+    State* s = slots_[slot].get();
+    return s->alive && s->handle == handle ? s : nullptr;
 }
 
 void Tweens::Start(State& s) {
@@ -117,38 +129,57 @@ void Tweens::Apply(State& s, float fraction) {
     s.set(v);
 }
 
-void Tweens::Remove(uint64_t handle) {
-    auto it = byHandle_.find(handle);
-    if (it == byHandle_.end()) return;
-    it->second->alive = false;
-    byHandle_.erase(it);
+void Tweens::Remove(State& s) {
+    if (!s.alive) return;
+    s.alive = false;
+    --active_;
 }
 
-void Tweens::Finish(const std::shared_ptr<State>& s, bool runCallback) {
-    if (!s->alive) return;
-    if (!s->started) Start(*s);
-    bool backAtStart = s->loopType == LoopType::Yoyo && s->loops > 0 && s->loops % 2 == 0;
-    Apply(*s, backAtStart ? 0.0f : 1.0f);
-    if (!s->alive) return;  // the setter killed it
-    Remove(s->handle);
-    if (runCallback && s->onComplete) {
-        auto fn = std::move(s->onComplete);
-        fn();
+void Tweens::Finish(State& s, bool runCallback) {
+    if (!s.alive) return;
+    const uint64_t handle = s.handle;
+    ++depth_;
+    if (!s.started) Start(s);
+    bool backAtStart = s.loopType == LoopType::Yoyo && s.loops > 0 && s.loops % 2 == 0;
+    Apply(s, backAtStart ? 0.0f : 1.0f);
+    if (s.alive && s.handle == handle) {  // else the setter killed it
+        Remove(s);
+        if (runCallback && s.onComplete) {
+            Callback fn = std::move(s.onComplete);
+            fn();
+        }
     }
+    --depth_;
+}
+
+std::vector<Tweens::Seen> Tweens::TakeBuffer() {
+    if (buffers_.empty()) return {};
+    std::vector<Seen> b = std::move(buffers_.back());
+    buffers_.pop_back();
+    return b;
+}
+
+void Tweens::GiveBack(std::vector<Seen>&& buffer) {
+    buffer.clear();
+    buffers_.push_back(std::move(buffer));
 }
 
 template <class Pred>
 int Tweens::KillWhere(Pred pred, bool complete) {
-    std::vector<std::shared_ptr<State>> hit;
-    for (const auto& s : tweens_)
-        if (s->alive && pred(*s)) hit.push_back(s);
-    for (const auto& s : hit) {
+    std::vector<Seen> hit = TakeBuffer();
+    for (State* s : tweens_)
+        if (s->alive && pred(*s)) hit.push_back({s, s->handle});
+    int killed = 0;
+    for (const Seen& h : hit) {
+        if (!h.Current()) continue;  // a callback before it killed it already
+        ++killed;
         if (complete)
-            Finish(s, true);
+            Finish(*h.state, true);
         else
-            Remove(s->handle);
+            Remove(*h.state);
     }
-    return static_cast<int>(hit.size());
+    GiveBack(std::move(hit));
+    return killed;
 }
 
 int Tweens::KillTarget(const void* target, bool complete) {
@@ -161,50 +192,62 @@ int Tweens::KillId(int id, bool complete) {
 }
 
 void Tweens::KillAll() {
-    for (const auto& s : tweens_) s->alive = false;
-    tweens_.clear();
-    byHandle_.clear();
+    for (State* s : tweens_) Remove(*s);
+    if (depth_ == 0) Sweep();
+}
+
+void Tweens::Sweep() {
+    std::erase_if(tweens_, [this](State* s) {
+        if (s->alive) return false;
+        s->get = nullptr;
+        s->set = nullptr;
+        s->onComplete = nullptr;
+        freeSlots_.push_back(s->slot);
+        return true;
+    });
 }
 
 bool Tweens::IsTweening(const void* target) const {
     if (!target) return false;
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [target](const auto& s) { return s->alive && s->target == target; });
+    return std::any_of(tweens_.begin(), tweens_.end(), [target](const State* s) { return s->alive && s->target == target; });
 }
 
 bool Tweens::IsTweeningId(int id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& s) { return s->alive && s->id == id; });
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const State* s) { return s->alive && s->id == id; });
 }
 
-int Tweens::ActiveCount() const { return static_cast<int>(byHandle_.size()); }
+int Tweens::ActiveCount() const { return active_; }
 
 void Tweens::Update() {
-    // Tweens made from here on wait for the next Update. (A nested Update gets a new buffer.)
-    std::vector<std::shared_ptr<State>> snapshot = std::move(spare_);
-    snapshot.assign(tweens_.begin(), tweens_.end());
-    for (const auto& s : snapshot) {
-        if (!s->alive) continue;
-        double t = Now(*s) - s->createdAt;
-        if (t < s->delay) continue;
-        if (!s->started) Start(*s);
-        double local = t - s->delay;
-        if (s->loops > 0 && local >= static_cast<double>(s->duration) * s->loops) {
+    // Tweens made from here on wait for the next Update.
+    std::vector<Seen> snapshot = TakeBuffer();
+    for (State* s : tweens_)
+        if (s->alive) snapshot.push_back({s, s->handle});
+    ++depth_;
+    for (const Seen& seen : snapshot) {
+        if (!seen.Current()) continue;
+        State& s = *seen.state;
+        double t = Now(s) - s.createdAt;
+        if (t < s.delay) continue;
+        if (!s.started) Start(s);
+        double local = t - s.delay;
+        if (s.loops > 0 && local >= static_cast<double>(s.duration) * s.loops) {
             Finish(s, true);
             continue;
         }
-        if (s->duration <= 0) {  // endless loop of an instant tween: hold the end
-            Apply(*s, 1.0f);
+        if (s.duration <= 0) {  // endless loop of an instant tween: hold the end
+            Apply(s, 1.0f);
             continue;
         }
-        double cycles = local / s->duration;
+        double cycles = local / s.duration;
         double whole = std::floor(cycles);
         float f = static_cast<float>(cycles - whole);
-        bool backwards = s->loopType == LoopType::Yoyo && static_cast<long long>(whole) % 2 == 1;
-        Apply(*s, backwards ? 1.0f - f : f);
+        bool backwards = s.loopType == LoopType::Yoyo && static_cast<long long>(whole) % 2 == 1;
+        Apply(s, backwards ? 1.0f - f : f);
     }
-    snapshot.clear();
-    spare_ = std::move(snapshot);
-    std::erase_if(tweens_, [](const auto& s) { return !s->alive; });
+    --depth_;
+    GiveBack(std::move(snapshot));
+    if (depth_ == 0) Sweep();
 }
 
 }  // namespace fb::engine

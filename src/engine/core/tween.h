@@ -19,11 +19,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/ease.h"
+#include "engine/core/small_function.h"
 #include "engine/core/vec.h"
 
 namespace fb::engine {
@@ -78,8 +78,9 @@ public:
     Tween& SetIgnoreTimeScale(bool ignore = true);
     // A number shared by tweens that are killed together (KillId).
     Tween& SetId(int id);
-    // Runs once, when the tween reaches its end (never when it is killed).
-    Tween& OnComplete(std::function<void()> fn);
+    // Runs once, when the tween reaches its end (never when it is killed). A callable of up to
+    // 64 bytes of captures is kept in the tween itself.
+    Tween& OnComplete(SmallFunction<void(), 64> fn);
 
     bool IsActive() const;
     // Stops it; with complete, it first jumps to its end and runs its completion callback.
@@ -96,8 +97,9 @@ private:
 
 class Tweens {
 public:
-    using Getter = std::function<TweenValues()>;
-    using Setter = std::function<void(const TweenValues&)>;
+    using Getter = SmallFunction<TweenValues(), 48>;
+    using Setter = SmallFunction<void(const TweenValues&), 48>;
+    using Callback = SmallFunction<void(), 64>;
 
     explicit Tweens(const Clock& clock) : clock_(&clock) {}
     Tweens(const Tweens&) = delete;
@@ -109,8 +111,9 @@ public:
     // Moves `count` components from the getter's value to `end` in `duration` seconds.
     Tween To(const void* target, int count, Getter get, Setter set, TweenValues end, float duration);
 
-    template <class T>
-    Tween To(const void* target, std::function<T()> get, std::function<void(const T&)> set, T end, float duration) {
+    // get: any callable returning a T; set: any callable taking a const T&.
+    template <class T, class G, class S>
+    Tween To(const void* target, G get, S set, T end, float duration) {
         using Tr = TweenTraits<T>;
         return To(
             target, Tr::kCount, [g = std::move(get)] { return Tr::Pack(g()); },
@@ -119,7 +122,7 @@ public:
 
     // Runs `fn` once after `seconds`, in real time unless told otherwise. Cancelled by Kill,
     // KillTarget (with a target) and KillId (with an id), like any tween.
-    Tween DelayedCall(float seconds, std::function<void()> fn, const void* target = nullptr);
+    Tween DelayedCall(float seconds, Callback fn, const void* target = nullptr);
 
     // Kills every tween of the target; returns how many. With complete, each first jumps to
     // its end and runs its completion callback.
@@ -136,6 +139,9 @@ public:
 
 private:
     friend class Tween;
+    // Tweens live in slots that are reused once a tween has ended, with their callables' storage,
+    // so that starting and ending tweens allocates nothing once the slots exist. A handle holds
+    // the slot's index in its low 32 bits and a serial number above it.
     struct State {
         uint64_t handle = 0;
         const void* target = nullptr;
@@ -153,25 +159,41 @@ private:
         bool shortestAngles = false;
         bool ignoreTimeScale = false;
         bool started = false;
-        bool alive = true;
+        bool alive = false;
         double createdAt = 0;   // in the tween's own time base
-        std::function<void()> onComplete;
+        Callback onComplete;
+        uint32_t slot = 0;
+    };
+    // A tween as a pass over the list saw it: its slot may be reused by a newer tween meanwhile.
+    struct Seen {
+        State* state;
+        uint64_t handle;
+        bool Current() const { return state->alive && state->handle == handle; }
     };
     State* Find(uint64_t handle) const;
     double Now(const State& s) const { return s.ignoreTimeScale ? clock_->RealTime() : clock_->Time(); }
     void Start(State& s);
     void Apply(State& s, float fraction);
     // Jumps to the end (applying the final value) and, when asked, runs the completion.
-    void Finish(const std::shared_ptr<State>& s, bool runCallback);
-    void Remove(uint64_t handle);
+    void Finish(State& s, bool runCallback);
+    void Remove(State& s);
     template <class Pred>
     int KillWhere(Pred pred, bool complete);
+    // Scratch lists for passes over the tweens; nested passes (from callbacks) take their own.
+    std::vector<Seen> TakeBuffer();
+    void GiveBack(std::vector<Seen>&& buffer);
 
     const Clock* clock_;
-    std::vector<std::shared_ptr<State>> tweens_;  // in creation order
-    std::vector<std::shared_ptr<State>> spare_;   // Update's snapshot, kept to save allocations
-    std::unordered_map<uint64_t, std::shared_ptr<State>> byHandle_;
-    uint64_t nextHandle_ = 1;
+    std::vector<std::unique_ptr<State>> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<State*> tweens_;  // in creation order
+    std::vector<std::vector<Seen>> buffers_;
+    int active_ = 0;
+    // Passes and callbacks under way: slots are only reused once none is (a setter that kills
+    // its own tween must not see its callable replaced while it runs).
+    int depth_ = 0;
+    void Sweep();
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace fb::engine

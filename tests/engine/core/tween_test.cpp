@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,55 @@ TEST_F(TweenTest, DelayedCallWithIdIsCancelledByKillId) {
     tweens.KillId(1234);
     Step(1);
     EXPECT_FALSE(called);
+}
+
+// Ended tweens give their place to new ones: a handle kept from the old tween must not reach the
+// new one.
+TEST_F(TweenTest, AKeptHandleOfAnEndedTweenDoesNotReachItsSuccessor) {
+    Tween old = FloatTo(1, 0.1f);
+    Step(0.2);
+    ASSERT_FALSE(old.IsActive());
+    Tween fresh = FloatTo(5, 1.0f).SetEase(Ease::Linear);
+    old.SetDelay(10);
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_NE(old.Handle(), fresh.Handle());
+    Step(0.5);
+    EXPECT_NEAR(value, 3.0f, 1e-4);  // from 1 towards 5, halfway
+}
+
+// A setter may end every tween and start new ones while it runs; the new ones wait for the next
+// update and the ended one never completes.
+TEST_F(TweenTest, ASetterThatKillsAllAndStartsAnewIsSafe) {
+    int other = 0, completions = 0, restarts = 0;
+    tweens
+        .To<float>(&key, [] { return 0.0f; },
+                   [&](const float&) {
+                       if (restarts++ > 0) return;
+                       tweens.KillAll();
+                       tweens.To<float>(&other, [] { return 0.0f; }, [&](const float& v) { other = static_cast<int>(v); }, 8,
+                                        0.1f);
+                   },
+                   1, 1.0f)
+        .OnComplete([&] { ++completions; });
+    Step(0.05);
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    EXPECT_EQ(other, 0);
+    Step(0.2);
+    EXPECT_EQ(other, 8);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+// A completion with more captured data than a tween keeps in place still runs, once.
+TEST_F(TweenTest, ALargeCompletionStillRunsOnce) {
+    std::array<int, 64> big{};
+    big[63] = 7;
+    int seen = 0;
+    FloatTo(1, 0.1f).OnComplete([big, &seen] { seen += big[63]; });
+    Step(0.2);
+    Step(0.2);
+    EXPECT_EQ(seen, 7);
 }
 
 }  // namespace
