@@ -23,14 +23,22 @@ SubscriptionId MessageBroker::Add(std::type_index type, const void* owner, bool 
 void MessageBroker::Deliver(std::type_index type, const void* message) {
     auto it = byType_.find(type);
     if (it == byType_.end()) return;
-    // Copy: handlers may change the list while we deliver.
-    const std::vector<std::shared_ptr<Entry>> snapshot = it->second;
+    // Copy: handlers may change the list while we deliver. The copy holds the entries (and so
+    // their callables) alive even when a handler unsubscribes itself. Its storage is reused by
+    // later deliveries; a delivery from inside a handler takes another buffer.
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    if (!spareSnapshots_.empty()) {
+        snapshot = std::move(spareSnapshots_.back());
+        spareSnapshots_.pop_back();
+    }
+    snapshot.assign(it->second.begin(), it->second.end());
     for (const auto& e : snapshot) {
         if (!e->alive) continue;
         if (e->once) Unsubscribe(e->id);
-        auto fn = e->fn;  // keep the callable alive even if the handler unsubscribes itself
-        fn(message);
+        e->fn(message);
     }
+    snapshot.clear();
+    spareSnapshots_.push_back(std::move(snapshot));
 }
 
 void MessageBroker::Unsubscribe(SubscriptionId id) {

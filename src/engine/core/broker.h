@@ -87,6 +87,7 @@ private:
     int Count(std::type_index type) const;
 
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<Entry>>> byType_;
+    std::vector<std::vector<std::shared_ptr<Entry>>> spareSnapshots_;
     SubscriptionId nextId_ = 1;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/core/timers.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace fb::engine {
 
@@ -9,29 +9,30 @@ Timers& Timers::Main() {
     return timers;
 }
 
-TimerId Timers::After(double seconds, std::function<void()> fn, const void* owner) {
+TimerId Timers::After(double seconds, Callback fn, const void* owner) {
     if (!(seconds > 0)) seconds = 0;
     TimerId id = nextId_++;
-    Key key{clock_->RealTime() + seconds, id};
-    queue_.emplace(key, Entry{std::move(fn), owner});
-    index_.emplace(id, key);
+    const double deadline = clock_->RealTime() + seconds;
+    // Ids grow, so a new call goes after every call with the same deadline.
+    auto at = std::upper_bound(queue_.begin(), queue_.end(), deadline,
+                               [](double d, const Entry& e) { return d < e.deadline; });
+    queue_.insert(at, Entry{deadline, id, std::move(fn), owner});
     return id;
 }
 
+bool Timers::IsPending(TimerId id) const {
+    return std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
+}
+
 bool Timers::Cancel(TimerId id) {
-    auto it = index_.find(id);
-    if (it == index_.end()) return false;
-    queue_.erase(it->second);
-    index_.erase(it);
+    auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
+    if (it == queue_.end()) return false;
+    queue_.erase(it);
     return true;
 }
 
 int Timers::CancelOwner(const void* owner) {
-    std::vector<TimerId> ids;
-    for (const auto& [key, entry] : queue_)
-        if (entry.owner == owner) ids.push_back(key.second);
-    for (TimerId id : ids) Cancel(id);
-    return static_cast<int>(ids.size());
+    return static_cast<int>(std::erase_if(queue_, [owner](const Entry& e) { return e.owner == owner; }));
 }
 
 void Timers::Update() {
@@ -41,18 +42,14 @@ void Timers::Update() {
     const double now = clock_->RealTime() + kDueTolerance;
     for (;;) {
         auto it = queue_.begin();
-        while (it != queue_.end() && it->first.first <= now && it->first.second >= firstLate) ++it;
-        if (it == queue_.end() || it->first.first > now) return;
-        std::function<void()> fn = std::move(it->second.fn);
-        index_.erase(it->first.second);
+        while (it != queue_.end() && it->deadline <= now && it->id >= firstLate) ++it;
+        if (it == queue_.end() || it->deadline > now) return;
+        Callback fn = std::move(it->fn);
         queue_.erase(it);
         if (fn) fn();
     }
 }
 
-void Timers::Clear() {
-    queue_.clear();
-    index_.clear();
-}
+void Timers::Clear() { queue_.clear(); }
 
 }  // namespace fb::engine

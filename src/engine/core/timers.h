@@ -6,12 +6,11 @@
 // (so a 0 s call runs on the next tick). Due calls run in deadline order; equal deadlines run
 // in scheduling order.
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/small_function.h"
 
 namespace fb::engine {
 
@@ -28,12 +27,14 @@ public:
 
     // Runs `fn` once, `seconds` of real time from now (negative counts as 0). `owner` lets
     // CancelOwner drop every call an object scheduled (call it from the object's destructor).
-    TimerId After(double seconds, std::function<void()> fn, const void* owner = nullptr);
+    // A callable of up to 64 bytes of captures is kept without a heap allocation.
+    using Callback = SmallFunction<void(), 64>;
+    TimerId After(double seconds, Callback fn, const void* owner = nullptr);
 
     // Drops a pending call; false when it already ran or was cancelled.
     bool Cancel(TimerId id);
     int CancelOwner(const void* owner);
-    bool IsPending(TimerId id) const { return index_.count(id) != 0; }
+    bool IsPending(TimerId id) const;
     int PendingCount() const { return static_cast<int>(queue_.size()); }
 
     // Runs every due call that was scheduled before this Update began. A call may schedule or
@@ -46,14 +47,15 @@ public:
 
 private:
     struct Entry {
-        std::function<void()> fn;
+        double deadline;
+        TimerId id;  // scheduling order among equal deadlines
+        Callback fn;
         const void* owner;
     };
-    using Key = std::pair<double, TimerId>;  // deadline, then scheduling order
 
     const Clock* clock_;
-    std::map<Key, Entry> queue_;
-    std::unordered_map<TimerId, Key> index_;
+    // Few calls wait at once: a vector sorted by deadline, whose storage is kept from call to call.
+    std::vector<Entry> queue_;
     TimerId nextId_ = 1;
 };
 
