@@ -74,28 +74,42 @@ struct Style {
 
 }  // namespace
 
-std::vector<TextSpan> ParseRichText(std::string_view text, Color base, float baseSize) {
-    std::vector<TextSpan> spans;
-    std::vector<Color> colors{base};
-    std::vector<std::shared_ptr<FontAsset>> fonts{nullptr};
-    std::vector<float> sizes{1.0f};
+void ParseRichText(std::string_view text, Color base, float baseSize, std::vector<TextSpan>& spans) {
+    // The style stacks and the pending text keep their storage from call to call; the spans
+    // already in `spans` are overwritten in place, so that their texts keep theirs.
+    thread_local std::vector<Color> colors;
+    thread_local std::vector<std::shared_ptr<FontAsset>> fonts;
+    thread_local std::vector<float> sizes;
+    thread_local std::string current;
+    colors.assign(1, base);
+    fonts.assign(1, nullptr);
+    sizes.assign(1, 1.0f);
+    current.clear();
+    size_t count = 0;
     int bold = 0, italic = 0;
-    std::string current;
     auto flush = [&] {
         if (current.empty()) return;
-        TextSpan s;
-        s.text = std::move(current);
+        const Color color = colors.back();
+        const float sizeScale = sizes.back();
+        const std::shared_ptr<FontAsset>& font = fonts.back();
+        if (count > 0) {
+            TextSpan& last = spans[count - 1];
+            if (last.color == color && last.bold == (bold > 0) && last.italic == (italic > 0) &&
+                last.sizeScale == sizeScale && last.font == font) {
+                last.text += current;
+                current.clear();
+                return;
+            }
+        }
+        if (count == spans.size()) spans.emplace_back();
+        TextSpan& s = spans[count++];
+        s.text.assign(current);
         current.clear();
-        s.color = colors.back();
+        s.color = color;
         s.bold = bold > 0;
         s.italic = italic > 0;
-        s.sizeScale = sizes.back();
-        s.font = fonts.back();
-        if (!spans.empty() && spans.back().color == s.color && spans.back().bold == s.bold &&
-            spans.back().italic == s.italic && spans.back().sizeScale == s.sizeScale && spans.back().font == s.font)
-            spans.back().text += s.text;
-        else
-            spans.push_back(std::move(s));
+        s.sizeScale = sizeScale;
+        s.font = font;
     };
     size_t i = 0;
     while (i < text.size()) {
@@ -164,6 +178,13 @@ std::vector<TextSpan> ParseRichText(std::string_view text, Color base, float bas
         current += text[i++];
     }
     flush();
+    spans.resize(count);
+    fonts.assign(1, nullptr);  // holds no font past the call
+}
+
+std::vector<TextSpan> ParseRichText(std::string_view text, Color base, float baseSize) {
+    std::vector<TextSpan> spans;
+    ParseRichText(text, base, baseSize, spans);
     return spans;
 }
 
@@ -293,13 +314,23 @@ struct Piece {
 
 TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayoutParams& params) {
     TextLayout out;
-    std::shared_ptr<FontAsset> baseFont = params.font ? params.font : Resources::DefaultFont();
+    Layout(spans, params, out);
+    return out;
+}
+
+void TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayoutParams& params, TextLayout& out) {
+    out.lineWidths.clear();
+    out.lineTops.clear();
+    out.lineAscents.clear();
+    out.width = out.height = 0;
+    const std::shared_ptr<FontAsset>& baseFont = params.font ? params.font : Resources::DefaultFont();
     float size = std::max(params.fontSize, 1.0f);
     if (!baseFont || !ready_) {
+        out.runs.clear();
         out.lineWidths.push_back(0);
         out.lineTops.push_back(0);
         out.lineAscents.push_back(0);
-        return out;
+        return;
     }
     auto sizeOf = [&](const TextSpan* s) { return size * (s ? s->sizeScale : 1.0f); };
     auto pxOf = [&](const TextSpan* s) { return std::max(1, static_cast<int>(std::lround(sizeOf(s)))); };
@@ -310,8 +341,9 @@ TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayo
         return static_cast<float>(w) * sizeOf(s) / static_cast<float>(pxOf(s));
     };
 
-    // 1. Pieces.
-    std::vector<Piece> pieces;
+    // 1. Pieces. The working lists keep their storage from one layout to the next.
+    thread_local std::vector<Piece> pieces;
+    pieces.clear();
     for (const TextSpan& span : spans) {
         const FontAsset* primary = span.font ? span.font.get() : baseFont.get();
         std::string_view t = span.text;
@@ -356,8 +388,10 @@ TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayo
         int line;
         float x;
     };
-    std::vector<Placed> placed;
-    std::vector<float> widths{0};
+    thread_local std::vector<Placed> placed;
+    thread_local std::vector<float> widths;
+    placed.clear();
+    widths.assign(1, 0.0f);
     int line = 0;
     float x = 0;
     for (size_t k = 0; k < pieces.size();) {
@@ -435,7 +469,9 @@ TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayo
 
     // 3. Line metrics and runs (neighbouring pieces of one font and span merge into one run).
     int lineCount = line + 1;
-    std::vector<float> ascents(static_cast<size_t>(lineCount), 0), descents(static_cast<size_t>(lineCount), 0);
+    thread_local std::vector<float> ascents, descents;
+    ascents.assign(static_cast<size_t>(lineCount), 0.0f);
+    descents.assign(static_cast<size_t>(lineCount), 0.0f);
     TTF_Font* baseTtf = Font(*baseFont, false, false, pxOf(nullptr));
     float baseAscent = baseTtf ? static_cast<float>(TTF_FontAscent(baseTtf)) * size / pxOf(nullptr) : size * 0.8f;
     float baseDescent = baseTtf ? static_cast<float>(-TTF_FontDescent(baseTtf)) * size / pxOf(nullptr) : size * 0.2f;
@@ -462,9 +498,11 @@ TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayo
     out.height = top;
     out.lineWidths = widths;
     for (float w : widths) out.width = std::max(out.width, w);
+    // The runs of the previous layout are overwritten in place, keeping their texts' storage.
+    size_t runCount = 0;
     for (auto& pl : placed) {
         Piece& p = pieces[pl.piece];
-        GlyphRun* last = out.runs.empty() ? nullptr : &out.runs.back();
+        GlyphRun* last = runCount == 0 ? nullptr : &out.runs[runCount - 1];
         if (last && last->line == pl.line && last->font == p.font && last->bold == p.span->bold &&
             last->italic == p.span->italic && last->color == p.span->color && last->size == sizeOf(p.span) &&
             std::abs(last->x + last->width - pl.x) < 0.01f) {
@@ -474,14 +512,26 @@ TextLayout TextEngine::Layout(const std::vector<TextSpan>& spans, const TextLayo
         }
         TTF_Font* f = Font(*p.font, p.span->bold, p.span->italic, pxOf(p.span));
         float asc = f ? TTF_FontAscent(f) * sizeOf(p.span) / pxOf(p.span) : baseAscent;
-        out.runs.push_back({p.text, p.font, p.span->bold, p.span->italic, sizeOf(p.span), p.span->color, pl.x, p.width,
-                            asc, pl.line});
+        if (runCount == out.runs.size()) out.runs.emplace_back();
+        GlyphRun& run = out.runs[runCount++];
+        run.text.assign(p.text);
+        run.font = p.font;
+        run.bold = p.span->bold;
+        run.italic = p.span->italic;
+        run.size = sizeOf(p.span);
+        run.color = p.span->color;
+        run.x = pl.x;
+        run.width = p.width;
+        run.ascent = asc;
+        run.line = pl.line;
     }
     // Runs that are only spaces draw nothing.
-    std::erase_if(out.runs, [](const GlyphRun& r) {
+    auto blank = [](const GlyphRun& r) {
         return std::all_of(r.text.begin(), r.text.end(), [](char c) { return c == ' ' || c == '\t'; });
-    });
-    return out;
+    };
+    auto kept = std::remove_if(out.runs.begin(), out.runs.begin() + static_cast<long>(runCount), blank);
+    out.runs.resize(static_cast<size_t>(kept - out.runs.begin()));
+    pieces.clear();
 }
 
 }  // namespace fb::engine

@@ -38,6 +38,8 @@ struct TextSpan {
 
 // Splits rich text into spans of one style. `base` is the text's own colour.
 std::vector<TextSpan> ParseRichText(std::string_view text, Color base, float baseSize = 0);
+// The same into `out`, whose spans and their texts are reused.
+void ParseRichText(std::string_view text, Color base, float baseSize, std::vector<TextSpan>& out);
 // The text without its tags.
 std::string StripRichText(std::string_view text);
 // A colour by tag value: "#RRGGBB", "#RRGGBBAA", "#RGB" or a plain name; false when unknown.
@@ -79,6 +81,9 @@ public:
     ~TextEngine();
 
     TextLayout Layout(const std::vector<TextSpan>& spans, const TextLayoutParams& params);
+    // The same into `out`, reusing its storage (a text whose content changes but keeps its shape
+    // lays out again without allocating).
+    void Layout(const std::vector<TextSpan>& spans, const TextLayoutParams& params, TextLayout& out);
     // An opened font at a pixel size (1..512), null when the file cannot be opened.
     TTF_Font* Font(const FontAsset& asset, bool bold, bool italic, int pixelSize);
     // One font of the fallback list: a font, or a font asset path that is looked up the first

@@ -84,6 +84,15 @@ void RichText::SetFont(std::shared_ptr<FontAsset> f) {
     ++version_;
 }
 
+namespace {
+// A layout only measured, in storage shared by every text.
+const TextLayout& MeasureLayout(const std::vector<TextSpan>& spans, const TextLayoutParams& p) {
+    thread_local TextLayout scratch;
+    TextEngine::Get().Layout(spans, p, scratch);
+    return scratch;
+}
+}  // namespace
+
 const TextLayout& RichText::LayoutAt(float width, float size) {
     uint64_t gen = TextEngine::Get().Generation();
     Color base = color.WithAlpha(1.0f);
@@ -95,7 +104,8 @@ const TextLayout& RichText::LayoutAt(float width, float size) {
     p.maxWidth = wordWrap ? width : 0;
     p.lineSpacing = lineSpacing;
     p.font = font_;
-    layout_ = TextEngine::Get().Layout(ParseRichText(text_, base, size), p);
+    ParseRichText(text_, base, size, spans_);
+    TextEngine::Get().Layout(spans_, p, layout_);
     layoutValid_ = true;
     layoutWidth_ = width;
     layoutSize_ = size;
@@ -116,7 +126,8 @@ float RichText::PreferredHeight(float width) {
     p.maxWidth = wordWrap ? width : 0;
     p.lineSpacing = lineSpacing;
     p.font = font_;
-    float h = TextEngine::Get().Layout(ParseRichText(text_, color, fontSize_), p).height;
+    ParseRichText(text_, color, fontSize_, spans_);
+    float h = MeasureLayout(spans_, p).height;
     prefH_ = {version_, gen, width, lineSpacing, h, wordWrap};
     return h;
 }
@@ -127,7 +138,8 @@ float RichText::PreferredWidth() {
     TextLayoutParams p;
     p.fontSize = fontSize_;
     p.font = font_;
-    float w = TextEngine::Get().Layout(ParseRichText(text_, color, fontSize_), p).width;
+    ParseRichText(text_, color, fontSize_, spans_);
+    float w = MeasureLayout(spans_, p).width;
     prefW_ = {version_, gen, 0, 0, w, false};
     return w;
 }

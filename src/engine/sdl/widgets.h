@@ -81,8 +81,9 @@ private:
     std::string text_;
     float fontSize_ = 36;
     std::shared_ptr<FontAsset> font_;
-    // Cache of the last layout.
+    // Cache of the last layout, and the parsed spans it was made from (kept for their storage).
     TextLayout layout_;
+    std::vector<TextSpan> spans_;
     bool layoutValid_ = false;
     float layoutWidth_ = -1, layoutSize_ = -1;
     bool layoutWrap_ = true;

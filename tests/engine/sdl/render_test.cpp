@@ -393,6 +393,33 @@ TEST(RichTextParsing, TagsColoursAndLiterals) {
     EXPECT_EQ(lit[0].text, "<x>f");
 }
 
+// Spans and layouts written into storage that held a longer text come out as if made afresh.
+TEST(RichTextParsing, ReusedSpansAndLayoutsMatchFreshOnes) {
+    const char* texts[] = {"<b>Long</b> words wrap over <color=red>several</color> lines of text", "7", "",
+                           "two <i>styles</i>"};
+    std::vector<TextSpan> spans;
+    TextLayout layout;
+    TextLayoutParams params;
+    params.maxWidth = 200;
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        ParseRichText(t, Color::White(), 36, spans);
+        EXPECT_EQ(spans, ParseRichText(t, Color::White(), 36));
+        TextEngine::Get().Layout(spans, params, layout);
+        TextLayout fresh = TextEngine::Get().Layout(ParseRichText(t, Color::White(), 36), params);
+        ASSERT_EQ(layout.runs.size(), fresh.runs.size());
+        for (size_t i = 0; i < fresh.runs.size(); ++i) {
+            EXPECT_EQ(layout.runs[i].text, fresh.runs[i].text);
+            EXPECT_EQ(layout.runs[i].line, fresh.runs[i].line);
+            EXPECT_EQ(layout.runs[i].x, fresh.runs[i].x);
+        }
+        EXPECT_EQ(layout.lineWidths, fresh.lineWidths);
+        EXPECT_EQ(layout.lineTops, fresh.lineTops);
+        EXPECT_EQ(layout.width, fresh.width);
+        EXPECT_EQ(layout.height, fresh.height);
+    }
+}
+
 class Counter : public ComponentOf<Counter> {
 public:
     int starts = 0, updates = 0, lates = 0;
