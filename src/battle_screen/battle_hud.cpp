@@ -252,7 +252,7 @@ void BattleHudControl::HighlightValidTargetForHandVCs() {
     for (VisibleCard* vc : handControl->visibleCardsInHand) {
         vc->StopHighlight();
         CardPtr card = vc->GetCard();
-        if (!card || !play_rules::HandCardPlayable(*card) || !allowed) continue;
+        if (!allowed || !card || !play_rules::HandCardPlayable(*card)) continue;
         vc->ShowHighlighted(kHighlightColor);
     }
 }

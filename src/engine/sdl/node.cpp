@@ -518,21 +518,31 @@ void Node::DestroyImmediate(Node* node) {
 
 void Node::FlushDestroyed() {
     // Freeing may end more nodes (handlers that destroy others): loop until nothing is left.
+    // The lists trade storage with spares, so that a frame's destructions allocate nothing once
+    // the lists have grown.
+    thread_local std::remove_reference_t<decltype(PendingComponents())> spareComps;
+    thread_local std::remove_reference_t<decltype(PendingNodes())> spareNodes;
     while (!PendingNodes().empty() || !PendingComponents().empty()) {
-        auto comps = std::move(PendingComponents());
-        PendingComponents().clear();
+        auto comps = std::move(spareComps);
+        comps.clear();
+        comps.swap(PendingComponents());
         for (auto& pc : comps) {
             Node* n = pc.node.Get();
             if (!n) continue;  // freed with its node
             auto& v = n->components_;
             std::erase_if(v, [&](const std::unique_ptr<Component>& u) { return u.get() == pc.component; });
         }
-        auto nodes = std::move(PendingNodes());
-        PendingNodes().clear();
+        comps.clear();
+        spareComps = std::move(comps);
+        auto nodes = std::move(spareNodes);
+        nodes.clear();
+        nodes.swap(PendingNodes());
         for (auto& ref : nodes) {
             Node* n = ref.Get();
             if (n && n->parent_) n->DetachFromParent();
         }
+        nodes.clear();
+        spareNodes = std::move(nodes);
     }
 }
 
