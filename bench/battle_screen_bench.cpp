@@ -3,7 +3,9 @@
 // replay of the latest decision (the computer's turns among them) with cards moving, turning and
 // scaling. Reports the median of the
 // repetitions, and how many heap allocations a replayed frame makes when it creates no scene
-// object (no widget, effect or number).
+// object (no widget, effect or number): over every such frame, over those of the computer's turns
+// (the human's turns also ask the rules, per event, which of the human's cards may act), and over
+// those that show an event.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -271,6 +273,16 @@ void BM_BattleScreenFrame(benchmark::State& state) {
     live->Step();
     live->app().Frame(1.0 / 60);
     uint64_t quietFrames = 0, quietAllocations = 0, framesAllocating = 0, replays = 1, battles = 1;
+    struct Share {
+        uint64_t frames = 0, allocations = 0, allocating = 0;
+        void Add(uint64_t made) {
+            ++frames;
+            allocations += made;
+            if (made) ++allocating;
+        }
+        double PerFrame() const { return static_cast<double>(allocations) / static_cast<double>(std::max<uint64_t>(frames, 1)); }
+        double Allocating() const { return static_cast<double>(allocating) / static_cast<double>(std::max<uint64_t>(frames, 1)); }
+    } computerTurn, showingEvent;
     for (auto _ : state) {
         if (live->Idle()) {
             state.PauseTiming();
@@ -291,6 +303,8 @@ void BM_BattleScreenFrame(benchmark::State& state) {
         }
         Node& root = live->app().GetScene().Root();
         const int nodesBefore = CountNodes(root);
+        const bool computers = live->visuals().processingEnemyEvents;
+        const int eventBefore = live->visuals().lastGameEventIndex;
         const uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
         live->app().Frame(1.0 / 60);
         const uint64_t made = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
@@ -299,6 +313,8 @@ void BM_BattleScreenFrame(benchmark::State& state) {
             ++quietFrames;
             quietAllocations += made;
             if (made) ++framesAllocating;
+            if (computers) computerTurn.Add(made);
+            if (live->visuals().lastGameEventIndex != eventBefore) showingEvent.Add(made);
         }
         state.ResumeTiming();
     }
@@ -310,6 +326,10 @@ void BM_BattleScreenFrame(benchmark::State& state) {
     state.counters["frames_allocating"] =
         static_cast<double>(framesAllocating) / static_cast<double>(std::max<uint64_t>(quietFrames, 1));
     state.counters["draw_threads"] = live ? live->app().GetRenderer()->DrawThreads() : 0;
+    state.counters["computer_turn_frames"] = static_cast<double>(computerTurn.frames);
+    state.counters["computer_turn_allocs_per_frame"] = computerTurn.PerFrame();
+    state.counters["computer_turn_frames_allocating"] = computerTurn.Allocating();
+    state.counters["event_frames_allocs_per_frame"] = showingEvent.PerFrame();
     state.SetLabel(blend::KernelName());
 }
 BENCHMARK(BM_BattleScreenFrame)
