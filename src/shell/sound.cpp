@@ -41,7 +41,7 @@ std::vector<SoundBite> LoadSoundBites(const std::string& folder, const std::vect
     return bites;
 }
 
-const SoundBite* SoundBank::Find(const std::string& databaseString, const std::string& sfxName) const {
+const SoundBite* SoundBank::Find(std::string_view databaseString, std::string_view sfxName) const {
     for (const auto& bite : soundBites)
         if (bite.databaseName == databaseString && bite.soundName == sfxName) return &bite;
     return nullptr;
@@ -52,18 +52,21 @@ void SoundBank::SetSoundBites(std::vector<SoundBite> bites) {
     currentMusicBite = nullptr;
 }
 
-void SoundBank::PlaySound(const std::string& databaseString, const std::string& sfxName, float /*delayTime*/) {
+void SoundBank::PlaySound(std::string_view databaseString, std::string_view sfxName, float /*delayTime*/) {
     if (suppressed_) return;
     const SoundBite* bite = Find(databaseString, sfxName);
     if (!bite || bite->soundPieces.empty()) return;
-    // The forward shuffle of the rules, on the presentation's own random source, then the first.
-    std::vector<SoundPiece> pieces = bite->soundPieces;
+    // The forward shuffle of the rules, on the presentation's own random source, then the first
+    // (shuffling the pieces' places, which keeps its storage, instead of copies of the pieces).
+    thread_local std::vector<size_t> order;
+    order.resize(bite->soundPieces.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto& rng = engine::UiRandom();
-    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-        size_t j = static_cast<size_t>(rng.Range(static_cast<int>(i), static_cast<int>(pieces.size())));
-        std::swap(pieces[i], pieces[j]);
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        size_t j = static_cast<size_t>(rng.Range(static_cast<int>(i), static_cast<int>(order.size())));
+        std::swap(order[i], order[j]);
     }
-    const SoundPiece& piece = pieces.front();
+    const SoundPiece& piece = bite->soundPieces[order.front()];
     if (piece.audioClip.empty() || !audioSources) return;
     for (int s = 0; s < audioSources->EffectSourceCount(); ++s) {
         if (audioSources->IsEffectPlaying(s)) continue;

@@ -3,6 +3,7 @@
 // of sources, music on one source. The platform's audio layer sits behind `IAudioOutput`.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,10 +49,10 @@ public:
     IAudioOutput* audioSources = nullptr;
     const SoundBite* currentMusicBite = nullptr;
 
-    void PlaySound(const std::string& databaseString, const std::string& sfxName, float delayTime = 0.0f);
+    void PlaySound(std::string_view databaseString, std::string_view sfxName, float delayTime = 0.0f);
     void PlayMusic(const std::string& databaseString, const std::string& sfxName);
     void FadeOutMusic();
-    const SoundBite* Find(const std::string& databaseString, const std::string& sfxName) const;
+    const SoundBite* Find(std::string_view databaseString, std::string_view sfxName) const;
 
     // While suppressed, effects are dropped (applying the saved settings at start-up plays nothing).
     void SetSuppressed(bool suppressed) { suppressed_ = suppressed; }

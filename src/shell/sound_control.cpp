@@ -21,7 +21,7 @@ CardPtr CardNow(const GameEvent* e, int saveID) { return e->runData ? e->runData
 
 }  // namespace
 
-std::optional<std::string> SoundControl::BattleSoundFor(const GameEvent* e) {
+std::optional<std::string_view> SoundControl::BattleSoundFor(const GameEvent* e) {
     if (!e) return std::nullopt;
     if (IsAny<GameEventDiceTookDamage>(e)) return "Block";
     if (IsAny<GameEventFortTookDamage>(e)) return "FortDamage";
