@@ -709,6 +709,19 @@ struct TurnedSampler {
         hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), fuHi),
                   lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), fuHi), fvHi);
     }
+    // The rounded mean of nine samples, as Mean of nine Sample calls: the sums stay below 2^12,
+    // where (x + 4) * 7282 >> 16 is x + 4 divided by 9, rounded down.
+    uint32_t MeanOf9(const int32_t* u, const int32_t* v) const {
+        __m128i lo, hi, lo2, hi2;
+        Sample4(u, v, lo, hi);
+        Sample4(u + 4, v + 4, lo2, hi2);
+        __m128i sum = _mm_add_epi16(_mm_add_epi16(lo, hi), _mm_add_epi16(lo2, hi2));
+        sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+        const __m128i last = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Sample(u[8], v[8]))), _mm_setzero_si128());
+        sum = _mm_add_epi16(_mm_add_epi16(sum, last), _mm_set1_epi16(4));
+        const __m128i mean = _mm_mulhi_epu16(sum, _mm_set1_epi16(7282));
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mean, _mm_setzero_si128())));
+    }
     // The rounded mean of four samples, as Mean4 of four Sample calls.
     uint32_t MeanOf4(const int32_t* u, const int32_t* v) const {
         __m128i lo, hi;
@@ -866,6 +879,16 @@ struct TurnedSampler {
                     v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
                 }
                 for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+                    if (m == 9) {
+                        o[i] = MeanOf9(u, v);
+                        for (int k = 0; k < m; ++k) {
+                            u[k] += du;
+                            v[k] += dv;
+                        }
+                        continue;
+                    }
+#endif
                     for (int k = 0; k < m; ++k) {
                         px[k] = Sample(u[k], v[k]);
                         u[k] += du;
