@@ -871,30 +871,24 @@ struct TurnedSampler {
                     }
                 }
             } else {
-                const int m = ss * ss;
+                // 3 x 3 samples.
                 int32_t u[9], v[9];
-                uint32_t px[9];
-                for (int k = 0; k < m; ++k) {
+                for (int k = 0; k < 9; ++k) {
                     u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
                     v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
                 }
                 for (int i = 0; i < n; ++i) {
 #if defined(__SSE2__)
-                    if (m == 9) {
-                        o[i] = MeanOf9(u, v);
-                        for (int k = 0; k < m; ++k) {
-                            u[k] += du;
-                            v[k] += dv;
-                        }
-                        continue;
-                    }
+                    o[i] = MeanOf9(u, v);
+#else
+                    uint32_t px[9];
+                    for (int k = 0; k < 9; ++k) px[k] = Sample(u[k], v[k]);
+                    o[i] = Mean(px, 9);
 #endif
-                    for (int k = 0; k < m; ++k) {
-                        px[k] = Sample(u[k], v[k]);
+                    for (int k = 0; k < 9; ++k) {
                         u[k] += du;
                         v[k] += dv;
                     }
-                    o[i] = Mean(px, m);
                 }
             }
         }
