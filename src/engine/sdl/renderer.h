@@ -184,7 +184,10 @@ private:
         uint64_t lastUsed;
     };
     std::unordered_map<CacheKey, CachedFrame, CacheKeyHash> frameCache_;
+    static constexpr size_t kResampleBudget = 160u << 20;  // bytes of resampled copies kept
     size_t resampleBytes_ = 0;
+    // Keeps a new copy; `trim`: then keeps the copies within their budget (null when this one went).
+    const Resample* Keep(const CacheKey& key, const Resample& entry, bool trim);
     uint64_t resampleMade_ = 0;
     uint64_t turnedDraws_ = 0;
     // The premultiplied copy of a picture's part with its edge texels repeated one texel around it
