@@ -413,4 +413,8 @@ void TutorialMenu::ResumeReplay() {
     if (BattleMenu::Instance && BattleMenu::Instance->visualsControl) BattleMenu::Instance->visualsControl->ProcessGameEvents();
 }
 
+void TutorialMenu::ShowNewEvents() {
+    if (BattleMenu::Instance && BattleMenu::Instance->visualsControl) BattleMenu::Instance->visualsControl->ShowNewEvents();
+}
+
 }  // namespace fb

@@ -100,6 +100,7 @@ public:
     std::optional<engine::Vec3> CardWidgetPosition(int32_t saveID) override;
     void PauseReplay() override;
     void ResumeReplay() override;
+    void ShowNewEvents() override;
 
 protected:
     void OnFirstActive() override;

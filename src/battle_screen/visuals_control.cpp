@@ -96,6 +96,7 @@ uint64_t VisualsControl::CurrentBattleSerial() {
 // ---- the replay ----------------------------------------------------------------------------
 
 void VisualsControl::ProcessGameEvents() {
+    held_ = false;
     Battle* battle = CurrentBattle();
     if (!battle || static_cast<size_t>(lastGameEventIndex + 1) >= battle->gameEvents.size()) return;
     speedUpEvents = false;
@@ -105,8 +106,13 @@ void VisualsControl::ProcessGameEvents() {
 }
 
 void VisualsControl::PauseReplay() {
+    held_ = true;
     processingEvents = false;
     ++chainToken_;
+}
+
+void VisualsControl::ShowNewEvents() {
+    if (!processingEvents && !held_) ProcessGameEvents();
 }
 
 void VisualsControl::ProcessNextGameEvent() {
@@ -277,6 +283,7 @@ void VisualsControl::RenderAll() {
 }
 
 void VisualsControl::ResetBattle() {
+    held_ = false;
     processingEvents = false;
     processingEnemyEvents = false;
     speedUpEvents = false;

@@ -86,6 +86,9 @@ public:
     void ResetBattle();
     // Stops the replay where it is until ProcessGameEvents is called again (tutorial prompts).
     void PauseReplay();
+    // Shows events logged outside any command (a tutorial step taken when the player dismissed
+    // a message), unless a replay is running or held by PauseReplay.
+    void ShowNewEvents();
     // The end of a finished battle: the victory or defeat message, the story music, the effects
     // layer closed (when a replay exhausts a log with a game end, or a finished battle is loaded).
     void HandOverFinishedBattle();
@@ -126,6 +129,7 @@ private:
     void EndOfReplay();
     void CopySnapshot(const GameEvent& gameEvent);
 
+    bool held_ = false;  // paused by PauseReplay until the next ProcessGameEvents
     uint64_t chainToken_ = 0;
     uint64_t battleSerial_ = 0;
     std::weak_ptr<Battle> seenBattle_;

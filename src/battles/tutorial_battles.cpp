@@ -464,8 +464,8 @@ void Battle02Tutorial::GameEventOccured(const GameEventPtr& e) {
     }
     if (As<GameEventFortDestroyed>(e) && Count<GameEventFortDestroyed>() == 2) Queue(HideOnly);
     // After that turn no restriction stays: the one of its combat forbids ending the turn until
-    // the fort falls, and the fort may still stand.
-    if (As<GameEventTurnEnded>(e) && e->currentPlayerIndex == 0 && e->roundNumber >= 3)
+    // the fort falls, and the fort may still stand. A battle that has ended stays as it ended.
+    if (As<GameEventTurnEnded>(e) && e->currentPlayerIndex == 0 && e->roundNumber >= 3 && !TheBattle()->HasGameEnded())
         for (const CardPtr& c : computer->GetCardsAtLocation(CardLocation::BattleModifiers))
             if (c->GetClassName().starts_with(kB2)) c->RemoveFromGame(nullptr);
 }

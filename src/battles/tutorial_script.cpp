@@ -172,7 +172,14 @@ void Step::Resume() {
 }
 
 std::function<void()> Step::Bind(Link next) const {
-    return [handle = handle_, next = std::move(next)] { RunLink(handle, next); };
+    return [handle = handle_, next = std::move(next)] {
+        std::shared_ptr<Battle> battle = handle.lock();
+        const size_t logged = battle ? battle->gameEvents.size() : 0;
+        RunLink(handle, next);
+        // The restriction swaps of a link log their events outside any command.
+        if (battle && battle->gameEvents.size() > logged)
+            if (ScreenHooks* hooks = GetScreenHooks()) hooks->ShowNewEvents();
+    };
 }
 
 void RunLink(const std::weak_ptr<Battle>& handle, const Link& link) {

@@ -52,6 +52,9 @@ public:
     virtual void PauseReplay() = 0;
     // Goes on with the first event not shown yet.
     virtual void ResumeReplay() = 0;
+    // A link run when the player dismissed a message logged events outside any command: the
+    // replay shows them unless it is running or held.
+    virtual void ShowNewEvents() {}
 };
 // Installs the hooks (null removes them). The caller keeps them alive while installed.
 void SetScreenHooks(ScreenHooks* hooks);

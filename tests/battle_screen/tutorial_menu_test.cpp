@@ -8,6 +8,7 @@
 #include "engine/sdl/scene.h"
 #include "game/game_events.h"
 #include "shell/collection_menu.h"
+#include "shell/popup.h"
 #include "shell/ui_events.h"
 #include "shell/support/screen_pointer.h"
 #include "support/battle_harness.h"
@@ -202,6 +203,27 @@ TEST_F(OverlayFixture, TheFirstTutorialBattleOpensTheOverlayWithItsFirstPrompt) 
     h.Run(0.5);
     EXPECT_EQ(overlay().spawnedPanels.size(), 3u);
     EXPECT_TRUE(overlay().informationPanelCentre->GetNode()->ActiveSelf());
+}
+
+// The opening lesson's second link, run by the first prompt's button, takes away the restriction
+// that held the player still: the replay shows that removal at once, like every logged event,
+// not with the next command.
+TEST_F(OverlayFixture, EventsLoggedWhenAPromptIsDismissedAreReplayedAtOnce) {
+    ASSERT_NE(h.EnterRoom("Battle01", 1), nullptr);
+    ScreenPointer p(*h.shell.app);
+    ASSERT_TRUE(h.RunUntilIdle(20));
+    for (int panel = 0; panel < 20 && !overlay().instructionPanelRight->ActiveSelf(); ++panel) {
+        if (Popup* prompt = h.mc().currentPopup; prompt && !prompt->isClosing)
+            p.Click(prompt->buttonTrue->GetNode());
+        else if (overlay().informationPanelCentre->GetNode()->ActiveSelf())
+            p.Click(overlay().informationPanelCentre->GetNode());
+        h.Run(0.5);
+        SCOPED_TRACE(panel);
+        const auto& log = VisualsControl::CurrentBattle()->gameEvents;
+        EXPECT_FALSE(h.visuals().processingEvents);
+        EXPECT_EQ(h.visuals().lastGameEventIndex + 1, static_cast<int>(log.size())) << log.back()->GetClassName();
+    }
+    EXPECT_TRUE(overlay().instructionPanelRight->ActiveSelf());
 }
 
 // Battle 1's labels of the HUD: each side panel's arrow reaches the edge of the button it names,

@@ -171,6 +171,24 @@ TEST(TutorialBattles, Battle02GoesOnWhenTheLastLessonsAttacksFail) {
     EXPECT_EQ(d.Winner(), 0);
 }
 
+// The winning attack of round 3 ends the battle and then the turn in the same command: the
+// battle stays as the attack left it, its last lesson's restriction still in force.
+TEST(TutorialBattles, Battle02EndsAsTheWinningAttackLeftIt) {
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::RulesRandom().Seed(static_cast<uint64_t>(seed));
+        Driver d(std::make_shared<Battle02>());
+        d.PlayToEnd();
+        ASSERT_EQ(d.Winner(), 0);
+        const auto& log = d.battle().gameEvents;
+        size_t ended = 0;
+        while (ended < log.size() && !EventCast<GameEventGameEnded>(log[ended])) ++ended;
+        for (size_t i = ended; i < log.size(); ++i)
+            EXPECT_EQ(EventCast<GameEventCardRemoved>(log[i]), nullptr) << log[i]->GetClassName() << " at " << i;
+        EXPECT_TRUE(tutorial::HasRestriction(d.computer(), "Battle02TutorialInstruction11"));
+    }
+}
+
 // ---- the machinery ----
 
 TEST(TutorialScripts, ATimedActionFollowsTheEventThatQueuedItAndCountsIncludeTheSetUp) {

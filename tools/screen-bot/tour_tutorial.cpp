@@ -179,24 +179,7 @@ bool TutorialDriver::Attend(Session& s) {
     if (Battle* b = s.CurrentBattle(); b && b->runData && b->runData->currentRoom)
         battle_ = b->runData->currentRoom->GetUniqueID();
     TakePendingShot(s);
-    if (DismissPanels(s)) return true;
-    // A lesson's step taken from a panel's button (outside the replay) may log an event the
-    // replay shows only with the next command, such as the removal of the restriction that held
-    // the opening still: the screen lets the player act all the same, and so does the follower.
-    Battle* b = s.CurrentBattle();
-    VisualsControl* v = BattleMenu::Instance ? BattleMenu::Instance->visualsControl : nullptr;
-    const bool tail = b && v && !b->HasGameEnded() && !v->processingEvents && !PanelOnScreen(s) &&
-                      v->lastGameEventIndex + 1 < static_cast<int>(b->gameEvents.size()) &&
-                      !RestrictionInForce(*b).empty();
-    if (!tail) {
-        tailSince_ = -1;
-        return false;
-    }
-    const double now = s.App().Time();
-    if (tailSince_ < 0) tailSince_ = now;
-    if (now - tailSince_ < kReadSeconds) return false;
-    tailSince_ = -1;
-    return Act(s);
+    return DismissPanels(s);
 }
 
 bool TutorialDriver::Act(Session& s) {

@@ -49,8 +49,7 @@ private:
     std::string shotKind_;
     const void* panelSeen_ = nullptr;  // the prompt or information panel being read
     double panelSeenAt_ = 0;
-    double tailSince_ = -1;
-    std::string stuckLine_;  // game time since the replay rests with events not shown
+    std::string stuckLine_;  // the last "nothing is allowed" line written
 };
 
 }  // namespace fb::bot
