@@ -8,24 +8,28 @@
 
 namespace fb {
 
+// Reef Skitterer: No ability.
 class BlueCreature01 : public Unit {
     FB_CLASS(BlueCreature01)
 public:
     BlueCreature01();
 };
 
+// Harbor Duelist: No ability.
 class BlueCreature02 : public Unit {
     FB_CLASS(BlueCreature02)
 public:
     BlueCreature02();
 };
 
+// Wave Rider: No ability.
 class BlueCreature03 : public Unit {
     FB_CLASS(BlueCreature03)
 public:
     BlueCreature03();
 };
 
+// Deep Leviathan: No ability.
 class BlueCreature04 : public Unit {
     FB_CLASS(BlueCreature04)
 public:
@@ -33,6 +37,7 @@ public:
 };
 
 // One more maximum hit point while the opponent's turn runs.
+// Tidewatch Guard: Has +1 HP during your opponent's turn.
 class BlueCreature05 : public Unit, public IMaxHitPointsModifier {
     FB_CLASS(BlueCreature05)
 public:
@@ -40,6 +45,7 @@ public:
     int ModifyMaxHitPoints(Card* sourceCard, int amount) override;
 };
 
+// Drifting Wisp: On Death: Tap a random enemy creature. Green Etch, On Death: Return this to your hand.
 class BlueCreature06 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature06)
 public:
@@ -47,6 +53,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Trap Savant: Whenever a Trap is triggered, gain +1/+1.
 class BlueCreature07 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature07)
 public:
@@ -54,6 +61,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Coral Warden: When this blocks or is attacked, tap a random enemy creature in this lane.
 class BlueCreature08 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature08)
 public:
@@ -61,6 +69,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Undertow Brute: On Play: Tap this. After this fights as the attacker, return the creature it fought to its owner's hand.
 class BlueCreature09 : public Unit, public UntargetedWarcry, public IGameEventOccurred {
     FB_CLASS(BlueCreature09)
 public:
@@ -69,6 +78,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Archive Mage: On Play: If you have played 10 or more spells this battle, summon the most expensive creature of your draw pile.
 class BlueCreature10 : public Unit, public UntargetedWarcry {
     FB_CLASS(BlueCreature10)
 public:
@@ -76,6 +86,7 @@ public:
     void PerformWarcry(const TargetPtr& target) override;
 };
 
+// Tide Caller: On Play: Choose one of your Dice. Your other Dice take its number. Blue Etch: At the start of combat, raise each of your Dice by 1.
 class BlueCreature11 : public Unit, public TargetedWarcry, public IGameEventOccurred {
     FB_CLASS(BlueCreature11)
 public:
@@ -85,6 +96,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Sea Oracle: On Play: Draw 3 cards, then discard 2 random cards. Blue Etch, On Attack: Return a random spell from your discard pile to your hand.
 class BlueCreature12 : public Unit, public UntargetedWarcry, public IGameEventOccurred {
     FB_CLASS(BlueCreature12)
 public:
@@ -93,6 +105,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Shield Breaker: When this damages a fort, destroy a random enemy Die. Blue Etch, End of Turn: Untap this.
 class BlueCreature13 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature13)
 public:
@@ -100,6 +113,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Riptide Djinn: On Play: Return an enemy creature to its owner's hand.
 class BlueCreature14 : public Unit, public TargetedWarcry {
     FB_CLASS(BlueCreature14)
 public:
@@ -108,6 +122,7 @@ public:
     void PerformWarcry(const TargetPtr& target) override;
 };
 
+// Salvage Diver: On Play: Return a random spell from your discard pile to your hand. Blue Etch: At the start of combat, return a random Trap from your discard pile to your hand.
 class BlueCreature15 : public Unit, public UntargetedWarcry, public IGameEventOccurred {
     FB_CLASS(BlueCreature15)
 public:
@@ -116,6 +131,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Whirlpool Fencer: After this destroys a creature, untap it. Blue Etch, On Death: Return the creature that destroyed this to its owner's hand.
 class BlueCreature16 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature16)
 public:
@@ -123,6 +139,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Trapwright: On Play: Your next Trap costs 0 to set.
 class BlueCreature17 : public Unit, public UntargetedWarcry {
     FB_CLASS(BlueCreature17)
 public:
@@ -139,6 +156,7 @@ public:
     int ModifyTrapCost(Card* card, int amount) override;
 };
 
+// Moat Sprite: On Play: If the fort in this lane has more than 1 HP, gain +0/+2.
 class BlueCreature18 : public Unit, public UntargetedWarcry {
     FB_CLASS(BlueCreature18)
 public:
@@ -146,6 +164,7 @@ public:
     void PerformWarcry(const TargetPtr& target) override;
 };
 
+// Kelp Scout: On Play: If you have a Green or Yellow creature, draw a card.
 class BlueCreature19 : public Unit, public UntargetedWarcry {
     FB_CLASS(BlueCreature19)
 public:
@@ -153,6 +172,7 @@ public:
     void PerformWarcry(const TargetPtr& target) override;
 };
 
+// Ice Golem: On Death: Tap a random enemy creature with less than 6 power.
 class BlueCreature20 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature20)
 public:
@@ -160,6 +180,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Frostbinder: On Play: Tap an enemy creature with 4 or less power.
 class BlueCreature21 : public Unit, public TargetedWarcry {
     FB_CLASS(BlueCreature21)
 public:
@@ -168,6 +189,7 @@ public:
     void PerformWarcry(const TargetPtr& target) override;
 };
 
+// Silent Tidecutter: Assassin Red cards can not target this. Blue Etch: At the start of combat, gain Immune to Black cards until end of turn.
 class BlueCreature22 : public Unit, public IPreventTargeting, public IGameEventOccurred {
     FB_CLASS(BlueCreature22)
 public:
@@ -176,6 +198,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Storm Admiral: After this fights as the attacker, untap it. Etch: At the start of combat, raise each of your Dice by 2.
 class BlueCreature23 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature23)
 public:
@@ -183,6 +206,7 @@ public:
     void GameEventOccured(const GameEventPtr& e) override;
 };
 
+// Abyssal Kraken: Invade On Attack: Discard the top 3 cards of your draw pile. When this damages a fort, deal 1 damage to each other enemy fort. Blue Etch: At the start of combat, tap 3 random enemy creatures.
 class BlueCreature24 : public Unit, public IGameEventOccurred {
     FB_CLASS(BlueCreature24)
 public:
