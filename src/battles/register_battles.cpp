@@ -2,7 +2,7 @@
 
 #include "battles/campaign_battles.h"
 #include "battles/draft_battles.h"
-#include "battles/test_battles.h"
+#include "battles/debug_battles.h"
 #include "cards/register_cards.h"
 #include "game/registry.h"
 

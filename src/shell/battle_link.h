@@ -2,8 +2,9 @@
 // What the shell's screens ask of the battle screen, which lives in the library above the shell:
 // whether it is open, hiding it at the end of a battle, and its replay (whether it is running,
 // and starting it to show events raised from outside, such as a surrender or a debug tool).
-// The battle screen sets BattleScreenLink::current when it exists; without it the shell finds
-// the battle screen among the registered screens by its name, and has no replay to start.
+// The battle screen sets BattleScreenLink::current when it is built; without it (shell tests build
+// screens of their own) the shell looks for a registered screen named "BattleMenu" and has no
+// replay to start.
 namespace fb {
 
 class BasicMenu;

@@ -25,8 +25,8 @@ engine::Button* ButtonNamed(Node& root, const char* name) {
     return b;
 }
 
-// Whether some screen answers a message. Screens of later work register as they come; until
-// one does, its button changes nothing visible and says so in the developer log.
+// Whether some screen answers a message. Where none does (a test that builds only some of the
+// screens), the button changes nothing visible and says so in the developer log.
 template <class M>
 bool HasReceiver(const char* messageName) {
     if (engine::MessageBroker::Instance().SubscriberCount<M>() > 0) return true;
@@ -51,7 +51,7 @@ bool LoadSavedRun(RunData& run) {
     return ok;
 }
 
-// A room by class name, or null with a log line (rooms of later work may not exist yet).
+// A room by class name, or null with a log line (a build without that room's library registered).
 std::shared_ptr<Room> MakeRoom(const char* className) {
     auto room = Room::Create(className);
     if (!room) engine::LogWarning(std::string("Test battle room ") + className + " is not available");

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of the application, in drawing order (earlier ones behind later ones). A screen
-// of later work joins this list when it exists.
+// The screens of the application, in drawing order (earlier ones behind later ones). A new
+// screen is added to this list to be built at start-up.
 #include <vector>
 
 #include "shell/menu_control.h"

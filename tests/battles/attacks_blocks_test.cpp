@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "battles/test_battles.h"
+#include "battles/debug_battles.h"
 #include "cards/effects/effects.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

@@ -1,7 +1,7 @@
 // The test-mode opponent, its battles and the five test cards.
 #include <gtest/gtest.h>
 
-#include "battles/test_battles.h"
+#include "battles/debug_battles.h"
 #include "cards/effects/effects.h"
 #include "engine/core/random.h"
 #include "support/ai_board.h"

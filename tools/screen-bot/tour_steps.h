@@ -1,7 +1,7 @@
 #pragma once
 // The steps the parts of screen-bot's tour share: presses at widgets, waits on game time,
 // pictures and the battle played from the adventure screen. The tour (tour.cpp) implements
-// them; its later parts (tour_draft.cpp) are written against this interface.
+// them; the draft part (tour_draft.cpp) uses them through this interface.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The test-mode opponent, its three battles and the five test cards. None of this is part of
-// the campaign or the draft: the title and collection screens start these battles in test mode.
+// The test-mode opponent, its three battles and the five test cards: the debug battles that the
+// title and collection screens start in test mode. None of this is part of the campaign or the draft.
 #include "game/interfaces.h"
 #include "game/room_battle.h"
 #include "game/spell.h"

@@ -1,4 +1,4 @@
-#include "battles/test_battles.h"
+#include "battles/debug_battles.h"
 
 #include "battles/pve_battle.h"
 #include "cards/effects/effects.h"
