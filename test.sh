@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh --test
-cmake --preset debug >/dev/null
+# CI treats a warning as an error; a local run only shows it (a newer compiler may warn anew).
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
+cmake --preset debug -DFB_WERROR="$werror" >/dev/null
 cmake --build --preset debug -j "$(nproc)"
 ctest --preset debug -j "$(nproc)"
 # The fuzz targets, a few seconds each, where clang is installed.
