@@ -125,9 +125,23 @@ void CollectionMenu::Update(float) {
     FitDeckList();
 }
 
-float CollectionMenu::DeckCellScale() { return Upright() ? UprightDeckScale : DeckScale; }
+float CollectionMenu::DeckCellScale() const {
+    if (!Upright()) return DeckScale;
+    // Held upright a deck is as large as the list lets it be, up to UprightDeckScale: a whole deck
+    // (its Edit and Delete buttons at the bottom) in the list's height, two decks a row.
+    Node* view = collectionGrid ? collectionGrid->Parent() : nullptr;
+    auto* grid = collectionGrid ? collectionGrid->GetComponent<engine::GridLayoutGroup>() : nullptr;
+    if (!view || !view->HasRect() || !grid) return UprightDeckScale;
+    const engine::Vec2 room = view->RectSize();
+    const float tall = (room.y - grid->padding.top - grid->padding.bottom) / VisibleDeck::Height;
+    const float wide = (room.x - grid->padding.left - grid->padding.right - grid->spacing.x) / (2 * VisibleDeck::Width);
+    const float fits = std::min(tall, wide);
+    return fits > 0 ? std::min(UprightDeckScale, fits) : UprightDeckScale;
+}
 
 void CollectionMenu::FitDeckList() {
+    // After a turn of the screen the list takes its new size during the frame's late work, so the
+    // decks follow it a frame later.
     if (deckListScale_ == 0 || deckListScale_ == DeckCellScale()) return;
     deckListScale_ = DeckCellScale();
     SetGridCell(deckListScale_, VisibleDeck::Width, VisibleDeck::Height);

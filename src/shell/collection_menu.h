@@ -26,8 +26,9 @@ class CollectionMenu : public BasicMenu {
 public:
     static constexpr float CardScale = 0.18f;
     static constexpr float DeckScale = 0.5f;
-    // Held upright the deck list has room for two decks a row at nearly full size, and their
-    // Edit and Delete buttons are pressed with a thumb.
+    // Held upright the deck list has room for two decks a row at nearly full size on a phone, and
+    // their Edit and Delete buttons are pressed with a thumb; a less tall screen takes them smaller,
+    // so that a whole deck fits the list's height.
     static constexpr float UprightDeckScale = 0.95f;
 
     // ---- state ----
@@ -105,7 +106,7 @@ private:
     void SetGridCell(float scale, float width, float height);
     // The deck widgets' scale on this screen, and fitting the shown deck list to it (after a turn
     // of the screen).
-    static float DeckCellScale();
+    float DeckCellScale() const;
     void FitDeckList();
     // The grid's widgets, built once and reused: the card widgets of the pool tabs, the deck
     // widgets and the create-deck widget of the deck list (collectionVCs lists those of the tab

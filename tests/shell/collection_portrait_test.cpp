@@ -183,7 +183,7 @@ TEST(CardScreensFitting, DeckListButtonsThumbSizedOnAPhoneAndFollowATurn) {
     EXPECT_FLOAT_EQ(decks[0]->GetNode()->LocalScale().x, CollectionMenu::DeckScale);
     EXPECT_TRUE(p.Reaches(decks[0]->editButton->GetNode()));
     scene.SetScreenSize({540, 1170});
-    p.Frames(2);
+    p.Frames(3);
     EXPECT_FLOAT_EQ(decks[0]->GetNode()->LocalScale().x, CollectionMenu::UprightDeckScale);
     p.Click(decks[0]->editButton->GetNode());
     EXPECT_EQ(menu->editingDeck, decks[0]->deck) << "the Edit button opens its deck";
