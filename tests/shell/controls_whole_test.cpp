@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +43,7 @@ struct Shape {
 };
 
 std::string ShapeName(Shape s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+void PrintTo(const Shape& s, std::ostream* out) { *out << ShapeName(s); }
 
 const Shape kShapes[] = {{1080, 2340}, {768, 1024}, {800, 1024}, {768, 900}, {1024, 768}, {960, 540},
                          {1280, 720}, {1920, 1080}, {3840, 2160}, {2340, 1080}};
