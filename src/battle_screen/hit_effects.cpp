@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
+#include "engine/sdl/app.h"
 #include "engine/sdl/tween_scene.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
@@ -173,6 +174,7 @@ void CameraShake::Update(float dt) {
         } while (p.x * p.x + p.y * p.y + p.z * p.z > 1.0f);
         n->SetLocalPosition({originalPos.x + p.x * shakeAmount, originalPos.y + p.y * shakeAmount, originalPos.z + p.z * shakeAmount});
         shakeDuration -= dt * decreaseFactor;
+        engine::App::KeepAwake();
     } else {
         shakeDuration = 0;
         if (n->LocalPosition() != originalPos) n->SetLocalPosition(originalPos);

@@ -8,6 +8,7 @@
 #include "shell/file_io.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
+#include "engine/sdl/support/fake_pacer.h"
 #include "support/shell_harness.h"
 
 namespace fb {
@@ -206,6 +207,28 @@ TEST(TitleScreen, ShowsItsArtAndButtonsAfterTheFade) {
     engine::Color sky = r->PixelAt(240, 20);
     EXPECT_GT(sky.r + sky.g + sky.b, 0.1f);
     if (const char* out = std::getenv("FB_TITLE_SCREENSHOT")) r->SavePng(out);
+}
+
+TEST(TitleScreen, OnceOpenedItDrawsNoFramesUntilThePointerMoves) {
+    ShellHarness h;
+    engine::ScriptedInput script;
+    h.app->SetInputSource(&script);
+    engine::FakePacer pacer(script);
+    pacer.Run(*h.app, 8);  // the opening: the blocker's fade and the buttons'
+    auto* title = h.control->GetMenu<MainMenu>();
+    ASSERT_TRUE(title->IsOpen());
+    EXPECT_TRUE(h.app->Still());
+    EXPECT_EQ(pacer.Run(*h.app, 60), 0) << "an idle title draws nothing";
+    // The pointer coming onto New Adventure lights it up; then the title is still again.
+    engine::Vec3 corners[4];
+    title->newGameButton->GetNode()->WorldCorners(corners);
+    pacer.MoveAt(pacer.now + 1, h.app->GetScene().WorldToScreen((corners[0] + corners[2]) * 0.5f));
+    const int frames = pacer.Run(*h.app, 5);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 30);
+    EXPECT_TRUE(h.app->Still());
+    h.app->SetInputSource(nullptr);
+    engine::Input::Main().Reset();
 }
 
 }  // namespace

@@ -16,4 +16,10 @@ void Clock::Advance(double realSeconds) {
     time_ += delta_;
 }
 
+void Clock::Skip(double realSeconds) {
+    if (!(realSeconds > 0)) return;
+    realTime_ += realSeconds;
+    time_ += realSeconds * timeScale_;
+}
+
 }  // namespace fb::engine

@@ -14,6 +14,9 @@ public:
 
     // Starts the next frame, `realSeconds` after the previous one (negative counts as 0).
     void Advance(double realSeconds);
+    // Moves both times on by `realSeconds` (game time scaled) between frames, with no frame of
+    // its own: the frame loop's wait while nothing moves. The next frame's deltas stay its own.
+    void Skip(double realSeconds);
 
     int FrameCount() const { return frameCount_; }
     double RealTime() const { return realTime_; }

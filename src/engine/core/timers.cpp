@@ -35,7 +35,14 @@ int Timers::CancelOwner(const void* owner) {
     return static_cast<int>(std::erase_if(queue_, [owner](const Entry& e) { return e.owner == owner; }));
 }
 
-void Timers::Update() {
+bool Timers::NextDeadline(double* deadline) const {
+    if (queue_.empty()) return false;
+    if (deadline) *deadline = queue_.front().deadline;
+    return true;
+}
+
+int Timers::Update() {
+    int ran = 0;
     const TimerId firstLate = nextId_;  // scheduled during this Update: wait for the next one
     // Frame times add up with rounding (six frames of 1/60 s make 0.09999...): a call due within
     // a microsecond counts as due.
@@ -43,9 +50,10 @@ void Timers::Update() {
     for (;;) {
         auto it = queue_.begin();
         while (it != queue_.end() && it->deadline <= now && it->id >= firstLate) ++it;
-        if (it == queue_.end() || it->deadline > now) return;
+        if (it == queue_.end() || it->deadline > now) return ran;
         Callback fn = std::move(it->fn);
         queue_.erase(it);
+        ++ran;
         if (fn) fn();
     }
 }

@@ -38,8 +38,10 @@ public:
     int PendingCount() const { return static_cast<int>(queue_.size()); }
 
     // Runs every due call that was scheduled before this Update began. A call may schedule or
-    // cancel others (itself included) freely.
-    void Update();
+    // cancel others (itself included) freely. Returns how many ran.
+    int Update();
+    // The real time at which the next call is due; false when none waits.
+    bool NextDeadline(double* deadline) const;
     // How close to its deadline a call counts as due.
     static constexpr double kDueTolerance = 1e-6;
 

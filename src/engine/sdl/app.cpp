@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/audio.h"
 #include "engine/core/clock.h"
@@ -31,6 +34,53 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// Counts what an input source hands over, so that the frame knows whether input came.
+class CountingSource : public InputSource {
+public:
+    CountingSource(InputSource& inner, int& count) : inner_(inner), count_(count) {}
+    void Poll(std::vector<InputEvent>& out) override {
+        const size_t before = out.size();
+        inner_.Poll(out);
+        count_ += static_cast<int>(out.size() - before);
+    }
+
+private:
+    InputSource& inner_;
+    int& count_;
+};
+
+// The game's pacer: SDL's performance counter, its event wait and its delay.
+class SdlPacer : public FramePacer {
+public:
+    explicit SdlPacer(SdlInputSource& input) : input_(input), freq_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    double Now() override { return static_cast<double>(SDL_GetPerformanceCounter()) / freq_; }
+    bool WaitForEvent(double until) override {
+        SDL_Event e;
+        int got = 0;
+        if (until == kNever) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            // Rounded up, so that the wait ends at or after the deadline.
+            const double ms = std::ceil((until - Now()) * 1000.0);
+            if (ms <= 0) return false;
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 3.6e6)));
+        }
+        if (!got) return false;
+        input_.Hold(e);
+        return true;
+    }
+    void SleepUntil(double until) override {
+        const double ms = (until - Now()) * 1000.0;
+        if (ms >= 1) SDL_Delay(static_cast<Uint32>(ms));
+    }
+
+private:
+    SdlInputSource& input_;
+    double freq_;
+};
 
 }  // namespace
 
@@ -142,14 +192,35 @@ bool App::Start() {
     scene_->SetScreenSize({static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())});
     sdlInput_ = std::make_unique<SdlInputSource>();
     sdlInput_->SetEventHandler([this](const SDL_Event& e) {
+        ++eventsThisFrame_;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->SyncSize();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ReadDisplayRate();
         for (size_t i = 0; i < hooks_.events.size(); ++i) hooks_.events[i].second(e);
     });
-    if (options_.headless)
+    if (options_.headless) {
         sdlInput_->SetScreenSize(renderer_->Width(), renderer_->Height());
-    else
+    } else {
         SDL_StartTextInput();
+        ReadDisplayRate();
+    }
     return true;
+}
+
+void App::SetFrameRate(double hz) { frameRate_ = std::clamp(std::isfinite(hz) ? hz : 60.0, 10.0, 500.0); }
+
+void App::ReadDisplayRate() {
+    SDL_Window* w = renderer_ ? renderer_->Window() : nullptr;
+    SDL_DisplayMode mode{};
+    const int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    // A display that does not say (virtual ones) is taken for 60 Hz.
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        SetFrameRate(mode.refresh_rate);
+    else
+        SetFrameRate(60);
+}
+
+void App::KeepAwake() {
+    if (gApp) gApp->keepAwake_ = true;
 }
 
 int App::AddEventHook(EventHook h) {
@@ -216,6 +287,8 @@ void App::StartComponents() {
 
 void App::Frame(double dt) {
     if (!scene_) return;
+    keepAwake_ = false;
+    eventsThisFrame_ = 0;
     // What was added since the last frame starts at the time it was added: a delay it schedules
     // in Start counts from there, not from the end of this frame's step.
     StartComponents();
@@ -225,7 +298,8 @@ void App::Frame(double dt) {
     // 1. Input, and the held-pointer tracking that runs after each input update.
     std::vector<UiPointer> pointers;
     if (InputSource* source = inputSource_ ? inputSource_ : sdlInput_.get()) {
-        Input::Main().Update(*source);
+        CountingSource counting(*source, eventsThisFrame_);
+        Input::Main().Update(counting);
         const InputState& in = Input::Main().State();
         if (in.quitRequested) quit_ = true;
         pointers = UiPointersFrom(in);
@@ -243,7 +317,7 @@ void App::Frame(double dt) {
     FrameStreams::Main().Update();
     for (size_t i = 0; i < hooks_.perFrame.size(); ++i) hooks_.perFrame[i].second();
     // 5. Timers and tweens.
-    Timers::Main().Update();
+    const int delayedCalls = Timers::Main().Update();
     Tweens::Main().Update();
     for (size_t i = 0; i < hooks_.time.size(); ++i) hooks_.time[i].second(dt);
     UpdateComponents(fdt, true);
@@ -255,26 +329,78 @@ void App::Frame(double dt) {
         startupSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - createdTicks_) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
     Node::FlushDestroyed();
+    const bool quiet = eventsThisFrame_ == 0 && delayedCalls == 0 && Tweens::Main().ActiveCount() == 0 && !keepAwake_ && !quit_;
+    quietFrames_ = quiet ? std::min(quietFrames_ + 1, kQuietFramesBeforeStill) : 0;
+}
+
+double App::WakeTime() const {
+    double wake = kNever;
+    double deadline = 0;
+    // Delayed calls count real time from the clock's last frame, which the pacer saw at
+    // lastFrameAt_.
+    if (Timers::Main().NextDeadline(&deadline)) wake = lastFrameAt_ + std::max(0.0, deadline - Clock::Main().RealTime());
+    if (options_.seconds) wake = std::min(wake, lastFrameAt_ + std::max(0.0, *options_.seconds - time_));
+    return wake;
+}
+
+bool App::PacedStep(FramePacer& pacer) {
+    if (!scene_ || quit_) return false;
+    if (options_.seconds && frameCount_ > 0 && time_ >= *options_.seconds - 1e-9) {
+        quit_ = true;
+        return false;
+    }
+    const double period = 1.0 / frameRate_;
+    double now = pacer.Now();
+    if (!paced_) lastFrameAt_ = now - period;
+    bool slept = false;
+    if (paced_ && Still()) {
+        const double wake = WakeTime();
+        if (now < wake) {
+            const bool event = pacer.WaitForEvent(wake);
+            slept = true;
+            now = pacer.Now();
+            if (!event && now < wake) return false;
+        }
+    } else if (now < lastFrameAt_ + period) {
+        pacer.SleepUntil(lastFrameAt_ + period);
+        now = pacer.Now();
+    }
+    double dt = std::max(0.0, now - lastFrameAt_);
+    double skipped = 0;
+    if (slept) {
+        // The wait of a still screen moves the clock on between frames, so that the delayed call
+        // it waited for is due; the frame itself is one display frame long, so that what starts
+        // moving in it does not leap.
+        skipped = std::max(0.0, dt - period);
+        dt -= skipped;
+    } else {
+        dt = std::min(dt, 0.25);  // a stall counts as a quarter of a second
+    }
+    if (options_.seconds && time_ + skipped + dt > *options_.seconds + 1e-9 && frameCount_ > 0) {
+        quit_ = true;
+        return false;
+    }
+    Clock::Main().Skip(skipped);
+    time_ += skipped;
+    paced_ = true;
+    lastFrameAt_ = now;
+    Frame(dt);
+    return true;
 }
 
 int App::Run() {
     if (!scene_) return 1;
-    const double kStep = 1.0 / 60.0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool first = true;
-    while (!quit_) {
-        double dt = kStep;
-        if (!options_.headless) {
-            uint64_t now = SDL_GetPerformanceCounter();
-            dt = first ? kStep : std::min(0.25, static_cast<double>(now - last) / freq);
-            last = now;
+    if (options_.headless) {
+        const double kStep = 1.0 / 60.0;
+        while (!quit_) {
+            if (options_.seconds && time_ + kStep > *options_.seconds + 1e-9 && frameCount_ > 0) break;
+            Frame(kStep);
+            // Without --seconds: one frame is the whole run.
+            if (!options_.seconds) break;
         }
-        first = false;
-        if (options_.seconds && time_ + dt > *options_.seconds + 1e-9 && frameCount_ > 0) break;
-        Frame(dt);
-        // Headless without --seconds: one frame is the whole run.
-        if (options_.headless && !options_.seconds) break;
+    } else {
+        SdlPacer pacer(*sdlInput_);
+        while (!quit_) PacedStep(pacer);
     }
     int code = 0;
     if (!options_.screenshot.empty() && renderer_ && !renderer_->SavePng(options_.screenshot)) code = 1;

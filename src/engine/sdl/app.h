@@ -11,6 +11,11 @@
 //
 // Time: windowed, a frame's seconds come from SDL's clock; headless, every frame is 1/60 s, so
 // `--seconds S` runs S x 60 frames whatever the machine's speed. Tests drive Frame(dt) by hand.
+//
+// Pacing (windowed): frames are presented at most at the display's rate. A frame is quiet when no
+// input or window event came, no delayed call ran, no tween is running and no component asked to
+// be kept awake (KeepAwake); after a few quiet frames in a row the screen is still, and the loop
+// draws nothing until an event arrives, the next delayed call is due or --seconds ends.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +51,20 @@ struct AppOptions {
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
 std::string AppUsage();
 
+// What the paced loop waits on: a steady clock and two ways of sleeping. SDL's in the game; tests
+// give a fake one whose time moves only when the loop waits.
+class FramePacer {
+public:
+    virtual ~FramePacer() = default;
+    // Seconds on a steady clock.
+    virtual double Now() = 0;
+    // Sleeps until Now() reaches `until` (infinity: no limit) or an input or window event arrives;
+    // true when an event arrived.
+    virtual bool WaitForEvent(double until) = 0;
+    // Sleeps until Now() reaches `until`; events that arrive meanwhile wait for the next frame.
+    virtual void SleepUntil(double until) = 0;
+};
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -60,6 +79,19 @@ public:
     int Run();
     // One frame of `dt` seconds.
     void Frame(double dt);
+    // One turn of the paced loop (see the file comment): waits for the display's next frame, or
+    // while the screen is still for an event or the next delayed call, then runs a frame with the
+    // seconds that passed on the pacer's clock. Returns whether a frame ran (a wait can end with
+    // nothing to do).
+    bool PacedStep(FramePacer& pacer);
+    // Whether the last frames were quiet enough for the paced loop to wait for events.
+    bool Still() const { return quietFrames_ >= kQuietFramesBeforeStill; }
+    // Frames a second the paced loop presents at most (the display's rate when windowed).
+    double FrameRate() const { return frameRate_; }
+    void SetFrameRate(double hz);
+    // For a component that moves by itself from frame to frame (a spring, a shake, a skeletal
+    // animation): called from its Update while it moves, it keeps the paced loop drawing.
+    static void KeepAwake();
     void Quit() { quit_ = true; }
     // Frames are drawn unless switched off (a headless driver that draws only the frames it
     // looks at); the frame's other work runs either way.
@@ -96,6 +128,11 @@ public:
 
 private:
     void UpdateComponents(float dt, bool late);
+    // Where the paced loop's wait ends on the pacer's clock: the next delayed call or the end of
+    // --seconds (infinity: neither).
+    double WakeTime() const;
+    void ReadDisplayRate();
+    static constexpr int kQuietFramesBeforeStill = 3;
     // Start for every active component that has not started yet (before the clock advances).
     void StartComponents();
     std::vector<Component*> startList_;
@@ -112,6 +149,13 @@ private:
     double time_ = 0;
     uint64_t createdTicks_ = 0;
     double startupSeconds_ = 0;
+    // Pacing.
+    double frameRate_ = 60;
+    int quietFrames_ = 0;
+    bool keepAwake_ = false;  // asked during this frame
+    int eventsThisFrame_ = 0;  // SDL and scripted events handed over during this frame
+    bool paced_ = false;      // PacedStep has run a frame
+    double lastFrameAt_ = 0;  // the pacer's time of the last paced frame
 
     struct Hooks {
         std::vector<std::pair<int, EventHook>> events;

@@ -158,15 +158,19 @@ std::optional<InputEvent> SdlInputSource::Translate(const SDL_Event& e) {
     }
 }
 
-void SdlInputSource::Poll(std::vector<InputEvent>& out) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (auto ev = Translate(e)) {
-            if (ev->kind == InputEvent::Kind::TouchDown) input_->SetTouchscreenPresent(true);
-            out.push_back(std::move(*ev));
-        }
-        if (handler_) handler_(e);
+void SdlInputSource::Take(const SDL_Event& e, std::vector<InputEvent>& out) {
+    if (auto ev = Translate(e)) {
+        if (ev->kind == InputEvent::Kind::TouchDown) input_->SetTouchscreenPresent(true);
+        out.push_back(std::move(*ev));
     }
+    if (handler_) handler_(e);
+}
+
+void SdlInputSource::Poll(std::vector<InputEvent>& out) {
+    for (const SDL_Event& e : held_) Take(e, out);
+    held_.clear();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Take(e, out);
     if (!input_->State().hasTouchscreen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumTouchDevices() > 0)
         input_->SetTouchscreenPresent(true);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/core/input.h"
 
@@ -26,6 +27,8 @@ public:
     explicit SdlInputSource(Input& input = Input::Main());
 
     void Poll(std::vector<InputEvent>& out) override;
+    // An event that a wait took off SDL's queue: the next Poll hands it out first.
+    void Hold(const SDL_Event& e) { held_.push_back(e); }
 
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) { handler_ = std::move(handler); }
     void SetPixelMaps(PixelMap window, TouchMap touch) {
@@ -48,6 +51,8 @@ private:
     PixelMap pixelMap_;
     TouchMap touchMap_;
     std::map<SDL_FingerID, int> fingers_;
+    std::vector<SDL_Event> held_;
+    void Take(const SDL_Event& e, std::vector<InputEvent>& out);
 };
 
 }  // namespace fb::engine

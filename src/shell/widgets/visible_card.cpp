@@ -8,6 +8,7 @@
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
+#include "engine/sdl/app.h"
 #include "engine/sdl/layout_file.h"
 #include "engine/sdl/scene.h"
 #include "engine/sdl/tween_scene.h"
@@ -450,6 +451,9 @@ void VisibleCard::Update(float dt) {
     tiltAngle.z = SpringTowards(tiltAngle.z, 0, tiltVelocity.z, smooth, dt);
     n->SetWorldEulerAngles({originalAngles.x + tiltAngle.x, originalAngles.y - tiltAngle.y, originalAngles.z - tiltAngle.z});
     oldPosition = pos;
+    // Until the spring has come to rest, the card moves on its own.
+    auto moving = [](Vec3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z) > 1e-3f; };
+    if (moving(tiltAngle) || moving(tiltVelocity)) engine::App::KeepAwake();
 }
 
 // ---- pointer ---------------------------------------------------------------------------------
