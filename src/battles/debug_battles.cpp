@@ -56,7 +56,8 @@ TargetPtr TestAIBattle::BuildAttackTarget(Player* player) {
     const auto board = player->GetBoardUnits();
     for (const auto& fort : enemy->GetForts())
         for (const auto& unit : board)
-            if (unit->laneIndex == fort->laneIndex && NamesCard(unit->GetTargets(true), fort->saveID))
+            if (unit->laneIndex == fort->laneIndex && !FutileAttack(*player, unit->saveID, fort->saveID) &&
+                NamesCard(unit->GetTargets(true), fort->saveID))
                 return AttackTarget(fort->saveID, unit->saveID);
     return nullptr;
 }

@@ -206,6 +206,11 @@ bool CarriesAssassin(const Unit& unit) {
 
 }  // namespace
 
+bool FutileAttack(const Player& player, int attackerSaveID, int defenderSaveID) {
+    const Battle* battle = player.GetBattle();
+    return battle && battle->IsFutileAttack(attackerSaveID, defenderSaveID);
+}
+
 TargetPtr AssassinAttack(Player& player) {
     Search search(player);
     Player* enemy = player.GetOpponent();
@@ -214,7 +219,8 @@ TargetPtr AssassinAttack(Player& player) {
     if (!weakest) return nullptr;
     auto target = AttackTarget(weakest->saveID, -1);
     for (const auto& unit : player.GetBoardUnits()) {
-        if (!CarriesAssassin(*unit) || !unit->CanAttack(target)) continue;
+        if (!CarriesAssassin(*unit) || FutileAttack(player, unit->saveID, weakest->saveID) || !unit->CanAttack(target))
+            continue;
         // Cards that refuse this attack take it out of the attacker's targets.
         if (!NamesCard(TargetsOf(*unit, false), weakest->saveID)) continue;
         target->sourceCardSaveID = unit->saveID;
@@ -496,7 +502,9 @@ TargetPtr PvEBattle::BuildAttackTargetWith(Player* player, const std::function<b
 
     auto first = [&](const std::function<bool(const Unit&)>& extra) -> std::shared_ptr<Unit> {
         for (const auto& a : attackers)
-            if (NamesCard(a.targets, fort->saveID) && (!extra || extra(*a.unit))) return a.unit;
+            if (NamesCard(a.targets, fort->saveID) && !FutileAttack(*player, a.unit->saveID, fort->saveID) &&
+                (!extra || extra(*a.unit)))
+                return a.unit;
         return nullptr;
     };
     std::shared_ptr<Unit> attacker;

@@ -122,8 +122,12 @@ void DropOccupiedTrapSlotsForTrapUnit(const Player& player, const CardPtr& card,
 // The weakest of `units` (lowest power, list order among equals) that `accept` takes, or null.
 std::shared_ptr<Unit> Weakest(const std::vector<std::shared_ptr<Unit>>& units,
                               const std::function<bool(Unit&)>& accept = {});
+// Whether that attack would only repeat, from the same state, one that changed nothing this
+// turn (Battle::IsFutileAttack); the computer never declares it.
+bool FutileAttack(const Player& player, int attackerSaveID, int defenderSaveID);
 // The assassin attack: the weakest enemy creature attacked by the first own creature that
-// carries an Assassin effect and has that creature among its attack targets; null when none.
+// carries an Assassin effect and has that creature among its attack targets, leaving out
+// futile attacks; null when none.
 TargetPtr AssassinAttack(Player& player);
 // Moves the die onto the creature with Dice::AugmentUnit when the creature is among the die's
 // valid targets; true when it moved.

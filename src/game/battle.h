@@ -3,6 +3,7 @@
 // the turn machine. It owns the two players and the game-event log.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/card.h"
@@ -109,6 +110,15 @@ public:
     static constexpr int kMaxComputerActionsPerTurn = 200;
     int computerActionsThisTurn = 0;  // (not saved)
 
+    // ---- attacks that change nothing ----
+    // Whether, from the battle's present state, that attacker has already attacked that
+    // defender in this turn's attack step and left every number of the battle as it was: the
+    // same attack would do so again. Strategies never declare such an attack.
+    bool IsFutileAttack(int32_t attackerSaveID, int32_t defenderSaveID) const;
+    // Safety net: the attack step ends (with a log line) once this many attacks in a row have
+    // changed nothing, whoever declares them.
+    static constexpr int kMaxUnchangedAttacks = 50;
+
 private:
     void CommandInMain(const CardPtr& card, const TargetPtr& target, bool payCost);
     void SetPhaseAndStep(GamePhase phase, GameStep step);
@@ -116,6 +126,19 @@ private:
     void RaiseStepBegun(GameStep step);
     // Counts one computer decision; false (with a log line) once the bound is reached.
     bool CountComputerAction(const char* what);
+    // Called at the start of every attack step with the attack just resolved (-1 when none):
+    // compares the battle with the start of the previous attack step and returns how many
+    // attacks in a row have changed nothing.
+    int NoteAttackOutcome(int32_t attackerSaveID, int32_t defenderSaveID);
+    // Every number of the battle that an attack can change, in card-list order.
+    std::vector<int32_t> AttackStepState();
+    void ForgetAttacksThisTurn();
+
+    // (not saved: a loaded battle starts these afresh)
+    std::vector<int32_t> attackersThisTurn_;  // units that declared an attack this turn
+    std::vector<int32_t> lastAttackStepState_;  // empty: not taken at the last attack step
+    std::vector<std::pair<int32_t, int32_t>> futileAttacks_;  // (attacker, defender) from that state
+    int unchangedAttacks_ = 0;
 };
 
 }  // namespace fb

@@ -2,6 +2,7 @@
 // player; the attack operations resolve one attack at a time and chain into the next.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -177,8 +178,17 @@ void Battle::CommandInMain(const CardPtr& card, const TargetPtr& target, bool pa
 }
 
 void Battle::CommenceAttackStep() {
+    const int32_t lastAttacker = attackingTarget ? attackingTarget->sourceCardSaveID : -1;
+    const int32_t lastDefender = attackingTarget ? attackingTarget->defenderSaveID : -1;
     attackingTarget = std::make_shared<Target>();
     RaiseStepBegun(GameStep::Attacking);
+
+    if (const int unchanged = NoteAttackOutcome(lastAttacker, lastDefender); unchanged >= kMaxUnchangedAttacks) {
+        engine::LogWarning("The attack step repeated " + std::to_string(unchanged) +
+                           " attacks that changed nothing; the turn ends");
+        EndTurnPhase();
+        return;
+    }
 
     Player* player = GetCurrentPlayer();
     if (!player) return;
@@ -201,6 +211,7 @@ void Battle::ResolveAttackerDeclared(const TargetPtr& target) {
         return;
     }
     attackingTarget = target;
+    attackersThisTurn_.push_back(target->sourceCardSaveID);
     auto attacker = std::dynamic_pointer_cast<Unit>(target->GetSourceCard(runData));
     auto fort = std::dynamic_pointer_cast<Fort>(target->GetDefenderCard(runData));
 
@@ -264,6 +275,7 @@ void Battle::ResolveAttackerDeclared(const TargetPtr& target) {
 void Battle::ResolveAttackOnCreature(const std::shared_ptr<Unit>& attacker, const std::shared_ptr<Unit>& defender,
                                      const TargetPtr& target) {
     attackingTarget = target ? target : std::make_shared<Target>();
+    if (attacker) attackersThisTurn_.push_back(attacker->saveID);
     auto declared = std::make_shared<GameEventUnitAttackDeclared>();
     declared->unitSaveID = attacker ? attacker->saveID : -1;
     declared->target = target;
@@ -374,6 +386,84 @@ void Battle::PlayAIWarcryTrigger(const CardPtr& warcryCard) {
     if (!room || !warcryCard) return;
     TargetPtr target = room->ChooseWarcryTarget(warcryCard);
     if (target && warcryCard->player) warcryCard->player->PlayWarcryForCard(warcryCard, target);
+}
+
+// ---- attacks that change nothing ----
+//
+// A creature that untaps after its fight may attack again and again. When an attack leaves every
+// number of the battle as it found it, the same attack from the same state would do so for ever:
+// the strategies leave such attacks out (IsFutileAttack), and the attack step ends once
+// kMaxUnchangedAttacks of them have come in a row.
+
+bool Battle::IsFutileAttack(int32_t attackerSaveID, int32_t defenderSaveID) const {
+    return std::find(futileAttacks_.begin(), futileAttacks_.end(), std::pair(attackerSaveID, defenderSaveID)) !=
+           futileAttacks_.end();
+}
+
+void Battle::ForgetAttacksThisTurn() {
+    attackersThisTurn_.clear();
+    lastAttackStepState_.clear();
+    futileAttacks_.clear();
+    unchangedAttacks_ = 0;
+}
+
+int Battle::NoteAttackOutcome(int32_t attackerSaveID, int32_t defenderSaveID) {
+    // Only a creature that has attacked this turn and stands untapped can repeat an attack; while
+    // there is none, nothing can repeat and the state is not taken.
+    bool canRepeat = false;
+    if (Player* player = GetCurrentPlayer()) {
+        for (const CardPtr& card : player->cards) {
+            const Unit* unit = card ? AsBoardUnit(*card) : nullptr;
+            if (unit && !unit->tapped &&
+                std::find(attackersThisTurn_.begin(), attackersThisTurn_.end(), unit->saveID) != attackersThisTurn_.end()) {
+                canRepeat = true;
+                break;
+            }
+        }
+    }
+    if (!canRepeat) {
+        lastAttackStepState_.clear();
+        futileAttacks_.clear();
+        unchangedAttacks_ = 0;
+        return 0;
+    }
+    std::vector<int32_t> state = AttackStepState();
+    if (attackerSaveID > 0 && !lastAttackStepState_.empty() && state == lastAttackStepState_) {
+        ++unchangedAttacks_;
+        futileAttacks_.emplace_back(attackerSaveID, defenderSaveID);
+    } else {
+        unchangedAttacks_ = 0;
+        futileAttacks_.clear();
+    }
+    lastAttackStepState_ = std::move(state);
+    return unchangedAttacks_;
+}
+
+std::vector<int32_t> Battle::AttackStepState() {
+    std::vector<int32_t> state;
+    for (const auto& player : players) {
+        if (!player) continue;
+        state.insert(state.end(), {player->currentMana, player->maxMana, static_cast<int32_t>(player->cards.size())});
+        for (const CardPtr& card : player->cards) {
+            if (!card) {
+                state.push_back(0);
+                continue;
+            }
+            const Card& c = *card;
+            state.insert(state.end(), {c.saveID, static_cast<int32_t>(c.cardLocation), c.laneIndex, c.slotIndex, c.charges,
+                                       c.xValue, c.yValue, c.initialCost, static_cast<int32_t>(c.relatedCardSaveIDs.size())});
+            const CardKinds& kinds = c.Kinds();
+            if (Unit* unit = kinds.unit) {
+                state.insert(state.end(), {unit->missingHP, unit->initialPower, unit->initialHP, unit->tapped ? 1 : 0});
+                // Powers and hit points may also follow from the log (what happened this turn).
+                if (c.cardLocation == CardLocation::Board) state.insert(state.end(), {unit->GetPower(), unit->GetHP()});
+            }
+            if (const Dice* die = kinds.dice) state.insert(state.end(), {die->currentNumber, die->augmentedUnitSaveID});
+            if (const Fort* fort = kinds.fort) state.insert(state.end(), {fort->initialHP, fort->missingHP});
+            if (const RelatedCard* related = kinds.related) state.push_back(related->isRemoved ? 1 : 0);
+        }
+    }
+    return state;
 }
 
 bool Battle::MustChooseBlocker() {

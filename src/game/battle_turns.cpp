@@ -45,6 +45,7 @@ void Battle::RaiseStepBegun(GameStep step) {
 void Battle::NextTurn() {
     currentPlayerIndex = currentPlayerIndex == 0 ? 1 : 0;
     computerActionsThisTurn = 0;
+    ForgetAttacksThisTurn();
     if (currentPlayerIndex == startingPlayerIndex) {
         ++roundNumber;
         BroadCastGameEvent(Make<GameEventRoundChanged>());
