@@ -523,7 +523,8 @@ TEST_F(BlueCreatures, BlueCreature23AttacksAgainAfterEachFightUntilTheTurnEnds) 
     EXPECT_EQ(CountEvents("UnitUnTapped"), 0);
 }
 
-// The computer attacks with it again and again: its fights hurt no one, so it untaps after each.
+// A computer that attacks with it again and again, as no strategy does: its fights hurt no one,
+// so it untaps after each.
 class EndlessAdmiralRoom : public CardTestRoom {
     FB_CLASS(EndlessAdmiralRoom)
 public:
@@ -553,10 +554,11 @@ TEST_F(BlueCreatures, BlueCreature23ComputerTurnStillEnds) {
     engine::LogCapture log;
     Mark();
     B().NextStep();
-    EXPECT_TRUE(log.Contains("actions this turn"));
+    // The first attack, then the bound's worth of attacks that change nothing.
+    EXPECT_TRUE(log.Contains("attacks that changed nothing"));
     EXPECT_EQ(B().currentPlayerIndex, 0);
     EXPECT_EQ(B().currentStep, GameStep::Main);
-    EXPECT_EQ(CountEvents("UnitAttackDeclared"), Battle::kMaxComputerActionsPerTurn);
+    EXPECT_EQ(CountEvents("UnitAttackDeclared"), Battle::kMaxUnchangedAttacks + 1);
     EXPECT_EQ(endless->defender->cardLocation, CardLocation::Board);
 }
 
