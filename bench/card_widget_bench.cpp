@@ -140,7 +140,8 @@ void CardWidgetFrames(benchmark::State& state, bool withPanel) {
     if (!s) return;
     int widgets = 0;
     s->app->GetScene().Root().Visit([&](Node& n) { widgets += n.GetComponent<VisibleCard>() != nullptr; });
-    s->app->Frame(1.0 / 60);
+    if (state.range(0) > 0) s->app->GetRenderer()->SetDrawThreads(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3; ++i) s->app->Frame(1.0 / 60);  // a pose is kept as a copy when drawn a second time
     long before = g_allocations.load();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -150,15 +151,21 @@ void CardWidgetFrames(benchmark::State& state, bool withPanel) {
     state.counters["allocations_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["card_widgets"] = widgets;
+    state.counters["draw_threads"] = s->app->GetRenderer()->DrawThreads();
     Tweens::Main().KillAll();
     s->app.reset();
     ResetFrameServices();
 }
 
+// Frames are timed by the wall clock: the draw threads' work is part of a frame.
+void FrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+
 void BM_CardWidgetFrame(benchmark::State& state) { CardWidgetFrames(state, false); }
-BENCHMARK(BM_CardWidgetFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CardWidgetFrame)->Apply(FrameArgs);
 
 void BM_CardWidgetFrameWithPanel(benchmark::State& state) { CardWidgetFrames(state, true); }
-BENCHMARK(BM_CardWidgetFrameWithPanel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CardWidgetFrameWithPanel)->Apply(FrameArgs);
 
 }  // namespace

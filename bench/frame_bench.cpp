@@ -94,10 +94,12 @@ std::unique_ptr<App> StartBusyApp(benchmark::State& state) {
     return app;
 }
 
-// Times one frame after another (the first, untimed, fills the caches) and counts the pictures
-// resampled per timed frame.
+// Times one frame after another on state.range(0) draw threads (0: the renderer's choice) and
+// counts the pictures resampled per timed frame. Three untimed frames fill the caches: a pose is
+// kept as a copy when it is drawn a second time.
 void TimeFrames(benchmark::State& state, App& app) {
-    app.Frame(1.0 / 60);
+    if (state.range(0) > 0) app.GetRenderer()->SetDrawThreads(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3; ++i) app.Frame(1.0 / 60);
     const uint64_t made = app.GetRenderer()->ResampleCount();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -106,6 +108,12 @@ void TimeFrames(benchmark::State& state, App& app) {
     }
     state.counters["resampled_per_frame"] =
         static_cast<double>(app.GetRenderer()->ResampleCount() - made) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["draw_threads"] = app.GetRenderer()->DrawThreads();
+}
+
+// Frames are timed by the wall clock: the draw threads' work is part of a frame.
+void FrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
 void BusyFrames(benchmark::State& state) {
@@ -121,7 +129,7 @@ void BusyFrames(benchmark::State& state) {
 }
 
 void BM_BusyFrame(benchmark::State& state) { BusyFrames(state); }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrame)->Apply(FrameArgs);
 
 // The same frame with the blend kernels every x86-64 processor has.
 void BM_BusyFrameSse2(benchmark::State& state) {
@@ -133,7 +141,7 @@ void BM_BusyFrameSse2(benchmark::State& state) {
     BusyFrames(state);
     blend::SelectKernels(chosen);
 }
-BENCHMARK(BM_BusyFrameSse2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameSse2)->Apply(FrameArgs);
 
 // The busy frame while every tenth card also turns and grows: each new pose of those cards is
 // resampled (the cost of a hovered or dealt card in the software renderer).
@@ -150,7 +158,7 @@ void BM_BusyFrameTurningCards(benchmark::State& state) {
     state.counters["turning"] = (k + 9) / 10;
     Tweens::Main().KillAll();
 }
-BENCHMARK(BM_BusyFrameTurningCards)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameTurningCards)->Apply(FrameArgs);
 
 // What the executable does before its first frame: start SDL and the offscreen target, build the
 // shell (term tables, fonts, sounds, every screen), then render the first frame.

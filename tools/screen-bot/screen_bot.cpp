@@ -228,6 +228,7 @@ bool Session::Start(std::string& error) {
     engine::AppOptions o;
     o.headless = true;
     o.width = options_.width;
+    o.drawThreads = options_.drawThreads;
     o.height = options_.height;
     o.dataDir = dataDir;
     app_ = std::make_unique<engine::App>(o);
@@ -455,6 +456,9 @@ Summary Session::Run(Driver& driver) {
         std::sort(sorted.begin(), sorted.end());
         summary.frameMsMedian = sorted[sorted.size() / 2];
         summary.frameMsMax = sorted.back();
+        summary.frameMsP99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        summary.framesOver16ms =
+            static_cast<int>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 1000.0 / 60.0));
     }
     summary.shots = shots_;
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -466,9 +470,9 @@ Summary Session::Run(Driver& driver) {
 std::string Usage() {
     return "usage: screen-bot --battle ROOM --seed N [--p0 standard|aggro|caster|control] [--drive pointer|rules]\n"
            "                  [--input mouse|touch] [--data-dir DIR] [--size WxH] [--shots DIR] [--turns N] [--render-every N]\n"
-           "                  [--json]\n"
+           "                  [--draw-threads N] [--json]\n"
            "       screen-bot --tour [--from-battle N] [--tour-part all|campaign|draft] [--seed N] [--input mouse|touch] [--size WxH]\n"
-           "                  [--shots DIR] [--render-every N] [--json]\n";
+           "                  [--shots DIR] [--render-every N] [--draw-threads N] [--json]\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
@@ -542,6 +546,9 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         } else if (arg == "--render-every") {
             if (!value() || !number(1, 1000, n)) return false;
             options.renderEvery = static_cast<int>(n);
+        } else if (arg == "--draw-threads") {
+            if (!value() || !number(1, 64, n)) return false;
+            options.drawThreads = static_cast<int>(n);
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--tour") {
@@ -596,6 +603,8 @@ std::string SummaryJson(const Summary& s) {
     j["errors"] = s.errors;
     j["frameMsMedian"] = s.frameMsMedian;
     j["frameMsMax"] = s.frameMsMax;
+    j["frameMsP99"] = s.frameMsP99;
+    j["framesOver16ms"] = s.framesOver16ms;
     j["seconds"] = s.seconds;
     if (s.stalled) j["stalled"] = s.stallReason;
     return j.dump();

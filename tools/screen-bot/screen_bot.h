@@ -56,6 +56,7 @@ struct Options {
     // drawn): the replay runs on game time, so a run takes what its frames cost, not its seconds.
     double frameSeconds = 1.0 / 30;
     int renderEvery = 6;
+    int drawThreads = 0;  // threads drawing a frame; 0: the renderer's choice
     // The tour of the game's screens (RunTour) instead of one battle; with fromBattle >= 0 it
     // continues a campaign run with that many battles completed and the tutorials done.
     bool tour = false;
@@ -75,6 +76,8 @@ struct Summary {
     std::vector<std::string> errors;    // developer-log errors, each in full
     double frameMsMedian = 0;
     double frameMsMax = 0;
+    double frameMsP99 = 0;   // the 99th percentile of the drawn frames' times
+    int framesOver16ms = 0;  // drawn frames slower than a 60 Hz display's 16.7 ms
     double seconds = 0;  // wall-clock seconds of the whole run
     bool stalled = false;
     std::string stallReason;

@@ -86,14 +86,15 @@ private:
 
 std::string AppUsage() {
     return "usage: fortbreak [--headless] [--size WxH] [--data-dir DIR] [--seconds S] [--screenshot FILE]\n"
-           "                 [--test-mode] [--seed N]\n"
+           "                 [--test-mode] [--seed N] [--draw-threads N]\n"
            "  --headless         draw offscreen (no window, no sound device)\n"
            "  --size WxH         window or offscreen size in pixels (default 1920x1080)\n"
            "  --data-dir DIR     keep the save file and settings in DIR\n"
            "  --seconds S        run S seconds of game time, then quit\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
            "  --test-mode        turn on the test tools\n"
-           "  --seed N           seed the random sources with N\n";
+           "  --seed N           seed the random sources with N\n"
+           "  --draw-threads N   draw offscreen frames on N threads (default: the cores this process may use, up to 4)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -140,6 +141,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             uint64_t seed = 0;
             if (!value(v) || !ParseU64(v, seed)) return fail("--seed: expected a whole number, got '" + v + "'");
             o.seed = seed;
+        } else if (a == "--draw-threads") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 64)
+                return fail("--draw-threads: expected a number of threads from 1 to 64, got '" + v + "'");
+            o.drawThreads = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -187,6 +193,7 @@ bool App::Start() {
     else
         renderer_ = Renderer::CreateWindowed("Fortbreak", options_.width, options_.height);
     if (!renderer_) return false;
+    if (options_.drawThreads > 0) renderer_->SetDrawThreads(options_.drawThreads);
     scene_ = std::make_unique<Scene>();
     Scene::SetCurrent(scene_.get());
     scene_->SetScreenSize({static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())});

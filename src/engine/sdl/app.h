@@ -44,6 +44,7 @@ struct AppOptions {
     std::string screenshot;         // write the last frame here as PNG
     bool testMode = false;
     std::optional<uint64_t> seed;
+    int drawThreads = 0;  // offscreen drawing's threads; 0: the renderer's choice
 };
 
 // Parses the executable's flags (argv[0] is skipped). On a bad flag returns nullopt with a

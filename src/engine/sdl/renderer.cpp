@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <charconv>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <thread>
 #include <cmath>
 #include <cstdio>
@@ -631,7 +634,17 @@ BandWorkers& Renderer::Workers() {
 
 int Renderer::DrawThreads() const {
     if (drawList_ && drawList_->threads > 0) return drawList_->threads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    return std::clamp(UsableCores(), 1, 4);
+}
+
+int Renderer::UsableCores() {
+#if defined(__linux__)
+    // The cores this process may run on (taskset and container limits narrow them), not the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 void Renderer::Flush() {

@@ -101,10 +101,12 @@ public:
     // read), band by band on a few threads: each band does the drawing in order, so the picture
     // is the one drawn at once. Flush does what is recorded so far.
     void Flush();
-    // How many threads draw the bands, the calling one included (1: all on it). The machine's
-    // cores, up to 4, unless set.
+    // How many threads draw the bands, the calling one included (1: all on it). The cores the
+    // process may run on, up to 4, unless set.
     void SetDrawThreads(int threads);
     int DrawThreads() const;
+    // The cores this process may run on (its CPU affinity), at least 1.
+    static int UsableCores();
     SDL_Surface* WhitePixel();
     SDL_Rect DirectClip() const { return clip_; }
     // Software drawing of a 9-slice frame: the whole frame composed at its pixel size once (kept),

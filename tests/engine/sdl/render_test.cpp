@@ -439,12 +439,14 @@ TEST(App, FlagsAndHeadlessScreenshot) {
     EXPECT_FALSE(ParseAppOptions({"fortbreak", "--seconds", "-1"}, &err));
     EXPECT_FALSE(ParseAppOptions({"fortbreak", "--bogus"}, &err));
     EXPECT_FALSE(ParseAppOptions({"fortbreak", "--seed"}, &err));
+    EXPECT_FALSE(ParseAppOptions({"fortbreak", "--draw-threads", "0"}, &err));
+    EXPECT_NE(err.find("--draw-threads"), std::string::npos);
 
     auto dir = std::filesystem::temp_directory_path() / ("fb_shot_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "last.png").string();
     auto opts = ParseAppOptions({"fortbreak", "--headless", "--size", "320x180", "--seconds", "0.5", "--screenshot",
-                                 shot, "--seed", "7", "--test-mode"},
+                                 shot, "--seed", "7", "--test-mode", "--draw-threads", "2"},
                                 &err);
     ASSERT_TRUE(opts) << err;
     EXPECT_TRUE(opts->testMode);
@@ -452,6 +454,7 @@ TEST(App, FlagsAndHeadlessScreenshot) {
     {
         App app(*opts);
         ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.GetRenderer()->DrawThreads(), 2);
         Node* canvas = app.GetScene().CreateCanvas("Canvas");
         Node* box = canvas->AddRectChild("box");
         box->StretchToParent();

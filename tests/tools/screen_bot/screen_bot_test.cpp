@@ -21,7 +21,8 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--battle", "Battle06", "--seed", "7", "--p0", "aggro", "--data-dir", "/tmp/x", "--size", "1080x2340",
-                       "--shots", "out", "--turns", "6", "--json", "--drive", "strategy", "--render-every", "30"},
+                       "--shots", "out", "--turns", "6", "--json", "--drive", "strategy", "--render-every", "30",
+                       "--draw-threads", "1"},
                       o, error))
         << error;
     EXPECT_EQ(o.battle, "Battle06");
@@ -34,6 +35,7 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     EXPECT_EQ(o.turns, 6);
     EXPECT_TRUE(o.json);
     EXPECT_EQ(o.renderEvery, 30);
+    EXPECT_EQ(o.drawThreads, 1);
 }
 
 TEST(ScreenBotArguments, TourParts) {
@@ -67,6 +69,7 @@ TEST(ScreenBotArguments, RefusesBadInput) {
         {"--tour", "--from-battle", "50"},             // past the campaign's last battle
         {"--tour", "--tour-part", "half"},             // no such part
         {"--battle", "Battle06", "--tour-part", "draft"},  // a part without the tour
+        {"--battle", "Battle06", "--draw-threads", "0"},   // no thread to draw on
     };
     for (const auto& c : cases) {
         Options o;
@@ -85,7 +88,7 @@ TEST(ScreenBotSummary, JsonCarriesTheListedFieldsAndFailsOnErrors) {
     auto j = json::Parse(SummaryJson(s));
     ASSERT_TRUE(j);
     for (const char* field : {"battle", "seed", "turns", "events", "replayedEvents", "result", "errors", "frameMsMedian",
-                              "frameMsMax", "seconds"})
+                              "frameMsMax", "frameMsP99", "framesOver16ms", "seconds"})
         EXPECT_TRUE(j->contains(field)) << field;
     EXPECT_EQ((*j)["result"], "unfinished");
     EXPECT_TRUE(s.Failed());
