@@ -26,7 +26,8 @@
 namespace fb::engine {
 namespace {
 constexpr size_t kRunCacheLimit = 4096;
-constexpr float kHalveAbove = 9.0f;  // shrunk further, a picture is sampled from a halved copy
+constexpr float kHalveAbove = 9.0f;        // shrunk further, a picture is sampled from a halved copy
+constexpr float kMovingHalveAbove = 2.0f;  // the same for a moving picture's single samples
 }  // namespace
 
 // ---- DrawContext ------------------------------------------------------------------------------
@@ -460,6 +461,23 @@ bool Renderer::SeenLastFrame(const CacheKey& key) {
     return false;
 }
 
+bool Renderer::SampledLastFrame(const CacheKey& picture) {
+    if (sampled_.size() > 4096) {
+        for (auto it = sampled_.begin(); it != sampled_.end();) {
+            if (it->second.frame + 2 < frame_)
+                it = sampled_.erase(it);
+            else
+                ++it;
+        }
+    }
+    Sampled& s = sampled_[picture];
+    if (s.frame != frame_) {
+        s.before = s.frame;
+        s.frame = frame_;
+    }
+    return s.before != 0 && s.before + 1 == frame_;
+}
+
 bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 centre, Vec2 ax, Vec2 dv, bool exact, Color tint,
                           uint8_t alpha) {
     SDL_Surface* s = px.surface;
@@ -480,23 +498,31 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
         return true;
     }
 
-    // Below a sixth of its size a picture is sampled from a halved copy (or a smaller one), so that
-    // the samples still cover every texel.
+    // A picture sampled afresh in the last frame too is moving (turning, growing): each of its poses
+    // shows for a frame, so it is drawn with one sample a pixel from a copy halved to about its
+    // drawn size, a fraction of the cost of averaged samples. A pose kept as a copy, and every pose
+    // of a still picture, gets the averaged samples.
+    const bool keep = SeenLastFrame(key);
+    const bool moving = !keep && SampledLastFrame(CacheKey{px.id, {6, r.x, r.y, r.w, r.h, 0, 0, 0, 0, 0}});
+    // Shrunk further than kHalveAbove, a picture is sampled from a halved copy (or a smaller one),
+    // so that the samples still cover every texel.
     const TurnedMapping mapping = MapTurned(ax, dv, r.w, r.h);
+    const float halveAbove = moving ? kMovingHalveAbove : kHalveAbove;
     float shrink = mapping.shrink;
     int level = 0;
-    while (shrink > kHalveAbove && (r.w >> (level + 1)) >= 1 && (r.h >> (level + 1)) >= 1) {
+    while (shrink > halveAbove && (r.w >> (level + 1)) >= 1 && (r.h >> (level + 1)) >= 1) {
         shrink *= 0.5f;
         ++level;
     }
     const Resample* lv = PaddedLevel(px, r, level);
     if (!lv) return false;
     const float div = static_cast<float>(1 << level);
-    const TurnedSampler t = TurnedSampler::For(mapping, w, h, exact, lv->surface, std::min(static_cast<float>(r.w) / div, static_cast<float>(lv->w - 2)),
-                                               std::min(static_cast<float>(r.h) / div, static_cast<float>(lv->h - 2)), shrink);
+    const float sw = std::min(static_cast<float>(r.w) / div, static_cast<float>(lv->w - 2));
+    const float sh = std::min(static_cast<float>(r.h) / div, static_cast<float>(lv->h - 2));
+    const TurnedSampler t = TurnedSampler::For(mapping, w, h, exact, lv->surface, sw, sh, moving ? 1.0f : shrink);
     if (resampleBytes_ > kResampleBudget) TrimResampleCache();
 
-    if (SeenLastFrame(key)) {
+    if (keep) {
         // The same pose as in the last frame: kept as a copy and blended from now on.
         SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!d) return false;

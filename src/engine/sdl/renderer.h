@@ -128,8 +128,10 @@ public:
     // as for Resampled, centred at `centre` (pixel grid). Sampled bilinearly from a kept
     // premultiplied copy of the picture, or from a halved copy of it when drawn at half its size or
     // less, row by row into the target; a pose drawn again in the next frame is kept as a copy and
-    // blended from then on. The picture matches the resampled copy's up to rounding. False when
-    // the picture cannot be drawn this way.
+    // blended from then on. The picture matches the resampled copy's up to rounding. A picture
+    // whose pose changes from frame to frame (sampled afresh in the last frame too) takes one
+    // sample a pixel, from a copy halved to about its drawn size. False when the picture cannot be
+    // drawn this way.
     bool DrawTurned(const PixelSource& pixels, const SDL_Rect* src, Vec2 centre, Vec2 ax, Vec2 dv, bool exact, Color tint,
                     uint8_t alpha);
     // Poses drawn straight from their picture so far (benchmarks: a moving card costs no copy).
@@ -205,6 +207,13 @@ private:
     std::vector<SeenPose> seenPoses_ = std::vector<SeenPose>(4096 * kSeenWays);
     // Whether the pose was drawn in the last frame; notes it as drawn in this one.
     bool SeenLastFrame(const CacheKey& key);
+    // Whether a pose of the picture (its part) was sampled afresh in the last frame; notes it as
+    // sampled in this one.
+    struct Sampled {
+        uint64_t frame = 0, before = 0;  // the last frame it was sampled in, and the one before
+    };
+    std::unordered_map<CacheKey, Sampled, CacheKeyHash> sampled_;
+    bool SampledLastFrame(const CacheKey& picture);
     void TrimResampleCache();
     bool software_ = false;
     std::unordered_map<std::string, CachedRun> runCache_;

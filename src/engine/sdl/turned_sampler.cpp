@@ -102,6 +102,65 @@ inline void Within(float c0, float d, float m, int& lo, int& hi, bool outer) {
     if (hi < lo) hi = lo;
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define FB_SAMPLER_AVX2 1
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+
+// Samples a row eight pixels at a time, as TurnedSampler::Sample gives them (the same integer
+// steps, lane by lane): the texels are gathered, then blended along u and then along v.
+// Returns how many of the n pixels it wrote (a multiple of eight); the rest are left.
+int SampleRow(const uint8_t* base, size_t pitch, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+    const int* texels = reinterpret_cast<const int*>(base);
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i rowTexels = _mm256_set1_epi32(static_cast<int>(pitch / 4));
+    const __m256i one = _mm256_set1_epi32(1), half = _mm256_set1_epi32(128), byte = _mm256_set1_epi32(0xFF);
+    const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256), k128 = _mm256_set1_epi16(128);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(step, _mm256_set1_epi32(du)));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(step, _mm256_set1_epi32(dv)));
+    const __m256i dU = _mm256_set1_epi32(8 * du), dV = _mm256_set1_epi32(8 * dv);
+    auto lerp = [&](__m256i x, __m256i y, __m256i f) {
+        const __m256i g = _mm256_sub_epi16(k256, f);
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, g), _mm256_mullo_epi16(y, f)), k128), 8);
+    };
+    // Each pixel's weight (32-bit lanes) in the four 16-bit channels of its pixel, as unpacked below.
+    auto spread = [](__m256i f, __m256i& lo, __m256i& hi) {
+        const __m256i twice = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        lo = _mm256_unpacklo_epi32(twice, twice);
+        hi = _mm256_unpackhi_epi32(twice, twice);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+        const __m256i uu = _mm256_add_epi32(U, half), vv = _mm256_add_epi32(V, half);
+        const __m256i u0 = _mm256_add_epi32(_mm256_srai_epi32(uu, 16), one), v0 = _mm256_add_epi32(_mm256_srai_epi32(vv, 16), one);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(v0, rowTexels), u0);
+        const __m256i t00 = _mm256_i32gather_epi32(texels, at, 4);
+        const __m256i t01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(at, one), 4);
+        const __m256i below = _mm256_add_epi32(at, rowTexels);
+        const __m256i t10 = _mm256_i32gather_epi32(texels, below, 4);
+        const __m256i t11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(below, one), 4);
+        __m256i fuLo, fuHi, fvLo, fvHi;
+        spread(_mm256_and_si256(_mm256_srli_epi32(uu, 8), byte), fuLo, fuHi);
+        spread(_mm256_and_si256(_mm256_srli_epi32(vv, 8), byte), fvLo, fvHi);
+        const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), fuLo),
+                                lerp(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), fuLo), fvLo);
+        const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), fuHi),
+                                lerp(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), fuHi), fvHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 TurnedSampler TurnedSampler::For(const TurnedMapping& m, int w, int h, bool exact, const SDL_Surface* level, float sw, float sh,
@@ -271,6 +330,14 @@ void TurnedSampler::Row(int y, int x0, int x1, uint32_t* out) const {
         if (ss == 1) {
             int32_t u = Fixed((cs + 0.5f) * sw - 0.5f), v = Fixed((ct + 0.5f) * sh - 0.5f);
             int i = 0;
+#if defined(FB_SAMPLER_AVX2)
+            if (HasAvx2()) {
+                const int done = avx2::SampleRow(base, pitch, u, v, du, dv, n, o);
+                i = done;
+                u += done * du;
+                v += done * dv;
+            }
+#endif
 #if defined(__SSE2__)
             for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv) {
                 const int32_t us[4] = {u, u + du, u + 2 * du, u + 3 * du}, vs[4] = {v, v + dv, v + 2 * dv, v + 3 * dv};

@@ -284,6 +284,68 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
     }
 }
 
+// A picture that turns or grows from frame to frame is drawn with one sample a pixel from a copy
+// halved to about its drawn size: close to what the averaged samples of a still pose show (the
+// pose gets those once the picture stops), and with no copy made.
+TEST_F(HeadlessRender, MovingPicturesStayCloseToTheStillPicture) {
+    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) {
+        bool hole = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 120;
+        bool edge = x < 3 || y < 3 || x > 60 || y > 92;
+        float stripe = (y / 12) % 2 ? 0.9f : 0.3f;
+        return Color(x / 63.0f, 1 - y / 95.0f, stripe, hole ? 0.0f : edge ? 0.5f : 1.0f);
+    });
+    PixelSource px{card->Surface(), card->Id(), card->Opaque()};
+    struct Case {
+        float degrees, scale;
+        bool upright;
+        float meanDiff;  // in 0..255, over the picture's box; single pixels at its edges may differ more
+    };
+    const Case cases[] = {
+        {17, 1.3f, false, 0.25f},  // grown: one sample a pixel in any case
+        {8, 0.6f, false, 1.5f},    // shrunk: one sample from the halved copy for 2 x 2
+        {-25, 0.3f, false, 1.5f},  // for 3 x 3
+        {0, 0.45f, true, 1.5f},
+        // Thin stripes: the still picture's nine samples skip texels, the smaller copy averages them.
+        {30, 0.12f, false, 5.0f},
+    };
+    const Vec2 centre{150.5f, 100.0f};
+    auto frame = [&] {
+        std::vector<Color> out;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < 300; ++x) out.push_back(renderer->PixelAt(x, y));
+        return out;
+    };
+    auto axes = [](float degrees, float scale) {
+        const float a = degrees * kDegToRad;
+        return std::pair{Vec2{64 * scale * std::cos(a), 64 * scale * std::sin(a)},
+                         Vec2{-96 * scale * std::sin(a), 96 * scale * std::cos(a)}};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees at " << c.scale);
+        const auto [ax, dv] = axes(c.degrees, c.scale);
+        renderer->Render(scene);
+        const Renderer::Resample* ref = renderer->Resampled(px, nullptr, ax, dv, c.upright);
+        ASSERT_NE(ref, nullptr);
+        renderer->BlendDirect(ref->surface, {0, 0, ref->w, ref->h}, static_cast<int>(std::lround(centre.x - ref->w * 0.5f)),
+                              static_cast<int>(std::lround(centre.y - ref->h * 0.5f)), Color::White(), 255, false);
+        const std::vector<Color> want = frame();
+        // The frame before shows the picture a little turned and grown: it is moving.
+        const auto [ax0, dv0] = axes(c.degrees + (c.upright ? 0.0f : 2.0f), c.scale * 1.05f);
+        renderer->Render(scene);
+        ASSERT_TRUE(renderer->DrawTurned(px, nullptr, centre, ax0, dv0, c.upright, Color::White(), 255));
+        renderer->Render(scene);
+        const uint64_t copies = renderer->ResampleCount();
+        ASSERT_TRUE(renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255));
+        const std::vector<Color> got = frame();
+        EXPECT_EQ(renderer->ResampleCount(), copies);
+        double sum = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            for (auto [p, q] : {std::pair{want[i].r, got[i].r}, {want[i].g, got[i].g}, {want[i].b, got[i].b}})
+                sum += static_cast<double>(std::lround(std::abs(p - q) * 255));
+        EXPECT_LE(sum / (static_cast<double>(ref->w) * ref->h * 3), c.meanDiff);
+    }
+}
+
 // A turned fill (a single texel stretched) is filled inside its edges rather than sampled: the
 // same pixels as a turned picture of that one colour, whatever the tint and opacity.
 TEST_F(HeadlessRender, TurnedFillsMatchATurnedPictureOfOneColour) {
