@@ -12,6 +12,7 @@
 #include "game/player.h"
 #include "game/room_battle.h"
 #include "game/run_data.h"
+#include "shell/canvas_fit.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_events.h"
@@ -82,6 +83,15 @@ BattleHudControl* BattleHudControl::Build(Node& holder, VisualsControl& visuals,
                              "EnemyDiscardPileButton", "EndTurnButton", "SettingsButton"})
         if (Node* n = content->Find(name)) hud->wide_.push_back({n, n->AnchorMin(), n->AnchoredPosition(), n->LocalScale().x});
     if (hand && hud->discardPileButton) hand->discardPileButton = hud->discardPileButton->GetNode();
+    if (hand) hand->history.Bind(*content);
+    hud->historyGroup_ = content->Find("HistoryGroup");
+    hud->historyPanel_ = hand ? hand->history.historyPanel : nullptr;
+    if (hud->historyGroup_) hud->historyGroupAnchor_ = hud->historyGroup_->AnchorMin();
+    if (Node* p = hud->historyPanel_) {
+        hud->historyPanelAnchor_ = p->AnchorMin();
+        hud->historyPanelPivot_ = p->Pivot();
+        hud->historyPanelPos_ = p->AnchoredPosition();
+    }
     if (board && hud->enemyDiscardPileButton) board->enemyDiscardPile = hud->enemyDiscardPileButton->GetNode();
     return hud;
 }
@@ -148,6 +158,7 @@ void BattleHudControl::FitToScreen(const UprightLayout& layout) {
         p.node->SetAnchoredPosition(p.pos);
         p.node->SetLocalScale(p.scale);
     }
+    FitHistory(layout);
     if (!layout.upright) return;
     const float h = layout.hudScale;
     auto place = [&](const Placement& p, engine::Vec2 anchor, engine::Vec2 pos) {
@@ -170,6 +181,34 @@ void BattleHudControl::FitToScreen(const UprightLayout& layout) {
             const float half = UprightLayout::Settings * h / 2;
             place(p, {1, 1}, {-(UprightLayout::Margin + half), -(UprightLayout::Margin + layout.safeTop + half)});
         }
+    }
+}
+
+void BattleHudControl::FitHistory(const UprightLayout& layout) {
+    if (!historyGroup_) return;
+    auto* group = historyGroup_->GetComponent<SafeAreaGroup>();
+    if (!layout.upright) {
+        // Wide: the panel opens beside the button, the group follows its safe-area rule.
+        historyGroup_->SetAnchors(historyGroupAnchor_, historyGroupAnchor_);
+        if (historyPanel_) {
+            historyPanel_->SetAnchors(historyPanelAnchor_, historyPanelAnchor_);
+            historyPanel_->SetPivot(historyPanelPivot_);
+            historyPanel_->SetAnchoredPosition(historyPanelPos_);
+        }
+        if (group) group->SetEnabled(true);
+        return;
+    }
+    // Upright: in the own row's gap between the draw pile and the discard pile, under the thumbs,
+    // the panel opening upwards over the own side of the board.
+    if (group) group->SetEnabled(false);
+    historyGroup_->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    historyGroup_->SetPivot({0.5f, 0.5f});
+    historyGroup_->SetAnchoredPosition({layout.historyX, layout.ownRowY});
+    historyGroup_->SetLocalScale(layout.hudScale);
+    if (historyPanel_) {
+        historyPanel_->SetAnchors({0.5f, 1}, {0.5f, 1});
+        historyPanel_->SetPivot({0.5f, 0});
+        historyPanel_->SetAnchoredPosition({0, UprightLayout::Margin});
     }
 }
 

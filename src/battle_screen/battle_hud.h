@@ -9,7 +9,8 @@
 // by name: EndTurnButton (its label EndTurnText), SettingsButton, DrawPileButton,
 // DiscardPileButton, EnemyDrawPileButton, EnemyDiscardPileButton, DrawPileText, DiscardPileText,
 // ManaText, DrawPileTextAI, DiscardPileTextAI, ManaTextAI (each counter's text sits in the area
-// whose tooltip names it).
+// whose tooltip names it), and HistoryGroup with the play history's button and panel (PlayHistory,
+// run by the hand), placed by its safe-area rule on wide screens and into the own row upright.
 #include <string>
 #include <vector>
 
@@ -81,7 +82,12 @@ private:
         float scale = 1;
     };
     std::vector<Placement> wide_;
+    // The history's group and its panel as the layout file places them.
+    engine::Node* historyGroup_ = nullptr;
+    engine::Node* historyPanel_ = nullptr;
+    engine::Vec2 historyGroupAnchor_, historyPanelAnchor_, historyPanelPivot_, historyPanelPos_;
     void OnTooltip(const engine::Node* rect, bool hovered);
+    void FitHistory(const UprightLayout& layout);
     void RefreshHighlights();
     bool InRun() const;
     engine::SubscriptionBag subs_;

@@ -105,6 +105,7 @@ void HandControl::Start() {
         }
         hoveredBoardPosition.Set(nullptr);
     });
+    history.Start(this, [this] { return GetNode() && GetNode()->ActiveInHierarchy(); });
     ResetTargeting();
     subs_ += originatingArrowVC.Subscribe([this](VisibleCard* const&) { RenderBoardPositionHighlights(); });
     subs_ += hoveredVC.Subscribe([this](VisibleCard* const&) { RenderBoardPositionHighlights(); });
@@ -275,6 +276,7 @@ void HandControl::ResetBattle() {
     CancelTargeting();
     pendingCardExit_ = pendingSlotExit_ = false;
     lastPresentedEvent_.reset();
+    history.Hide();
     if (handPanel) {
         engine::Tweens::Main().KillTarget(handPanel);
         handPanel->SetAnchoredPosition({0, ShownOffset()});
@@ -293,6 +295,7 @@ EventDuration HandControl::ProcessGameEvent(const GameEventPtr& gameEvent) {
     const GameEvent& e = *gameEvent;
 
     if (auto* step = EventCast<GameEventTurnStepBegun>(gameEvent)) {
+        history.Hide();
         if (step->currentPlayerIndex == humanIndex && step->currentStep == GameStep::WarcryTrigger)
             if (CardPtr c = cardOf(step->warcryCardSaveID)) SetupUpWarcryTargeting(c.get());
         return {};
@@ -566,6 +569,7 @@ void HandControl::TargetingStep() {
         engine::Tweens::Main().KillTarget(origin->GetNode());
         if (arrowControl) arrowControl->HideArrow();
     }
+    history.Hide();
     const Vec3 p = GameInput::PointerPosition();
     if (std::hypot(p.x - cursorOrigPosition.x, p.y - cursorOrigPosition.y) > kZoomCloseDistance) HideZoom();
     const bool released = GameInput::PointerReleased();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle_screen/play_history.h"
 #include "battle_screen/play_rules.h"
 #include "battle_screen/presenter.h"
 #include "engine/core/reactive.h"
@@ -53,6 +54,9 @@ public:
     // Where a card discarded from the hand spins to (the HUD's discard-pile button).
     engine::Node* discardPileButton = nullptr;
     ArrowControl* arrowControl = nullptr;
+    // The play history (its nodes are the HUD's); closed at every turn step, on a reset and
+    // while a card is aimed.
+    PlayHistory history;
 
     // ---- state ----
     std::vector<VisibleCard*> visibleCardsInHand;

@@ -70,6 +70,7 @@ UprightLayout UprightLayout::Solve(engine::Vec2 canvas, float safeTop, float saf
     l.counterX[1] = l.counterX[0] + step;
     l.endTurnX = W / 2 - Margin - EndTurn.x * h / 2;
     l.counterX[2] = l.endTurnX - EndTurn.x * h / 2 - 30 - Counter.x * h / 2;
+    l.historyX = (l.counterX[1] + l.counterX[2]) / 2;
     return l;
 }
 

@@ -71,6 +71,9 @@ struct UprightLayout {
     float ownRowY = 0, enemyRowY = 0;
     std::array<float, 3> counterX{};
     float endTurnX = 0;
+    // The play history's button: the middle of the own row's gap between the draw pile and the
+    // discard pile.
+    float historyX = 0;
     float boardTop = 0, boardBottom = 0;
 
     // The layout for a canvas of this size (taller than wide) with these safe-area insets (canvas

@@ -129,7 +129,10 @@ void SafeAreaGroup::Refit() {
     Fit(screen, safe);
 }
 
-void SafeAreaGroup::OnEnable() { Refit(); }
+void SafeAreaGroup::OnEnable() {
+    seenScreen_ = {};  // placed anew: another rule may have moved the group while it was off
+    Refit();
+}
 
 void SafeAreaGroup::LateUpdate(float) { Refit(); }
 

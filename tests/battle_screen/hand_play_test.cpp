@@ -18,6 +18,7 @@
 #include "game/room_battle.h"
 #include "game/unit.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/deck_widgets.h"
 #include "shell/widgets/visible_card.h"
 #include "support/battle_harness.h"
 #include "support/rules_battle.h"
@@ -307,6 +308,140 @@ TEST_F(HandPlay, PileListsAndHighlights) {
             EXPECT_FALSE(vc->highlightImage->GetNode()->ActiveSelf()) << c->GetUniqueID();
         }
     }
+}
+
+// ---- the play history ----
+
+struct PlayHistoryScreen : ::testing::Test, HandScreen {
+    PlayHistory& history() { return hand().history; }
+    Vec2 Centre(engine::Node* n) {
+        Vec3 c[4];
+        n->WorldCorners(c);
+        return scene().WorldToScreen({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0});
+    }
+    void PressHistory() { Click(Centre(history().historyPanelButton->GetNode())); }
+    // A play of `card` in the log, as the rules record one.
+    void LogPlay(const CardPtr& card) {
+        auto e = std::make_shared<GameEventAfterCardPlayed>();
+        e->cardSaveID = card->saveID;
+        e->runData = b.run.get();
+        b.battle().gameEvents.push_back(e);
+    }
+    CardPtr Take(Player& p, bool spell, size_t skip = 0) {
+        for (const CardPtr& c : p.cards)
+            if ((spell ? c->Kinds().spell != nullptr : c->Kinds().unit != nullptr) && skip-- == 0) return c;
+        return nullptr;
+    }
+};
+
+TEST_F(PlayHistoryScreen, TheButtonTogglesAndFlips) {
+    Load();
+    ASSERT_TRUE(history().historyPanelButton && history().historyPanel);
+    EXPECT_FALSE(history().IsShown());
+    PressHistory();
+    EXPECT_TRUE(history().IsShown());
+    EXPECT_EQ(history().historyPanelButton->GetNode()->LocalScale().x, 1);
+    PressHistory();
+    EXPECT_FALSE(history().IsShown());
+    EXPECT_EQ(history().historyPanelButton->GetNode()->LocalScale().x, -1);
+}
+
+TEST_F(PlayHistoryScreen, ShowsTheLastFiveCreaturesAndSpellsOldestFirst) {
+    // Seven plays of creatures and spells by both sides, and a die between them, which is no row.
+    CardPtr spell = Take(b.human(), true);
+    ASSERT_TRUE(spell) << "the deck holds a spell";
+    auto mine = std::make_shared<PlayCreature>(), theirs = std::make_shared<PlayCreature>();
+    b.human().AddCard(mine, true);
+    b.computer().AddCard(theirs, true);
+    CardPtr die;
+    for (const CardPtr& c : b.human().cards)
+        if (c->Kinds().dice) die = c;
+    ASSERT_TRUE(die);
+    const std::vector<CardPtr> plays = {Take(b.human(), false), Take(b.computer(), false), Take(b.computer(), false, 1),
+                                        spell, theirs, die, mine, Take(b.computer(), false, 2)};
+    for (const CardPtr& c : plays) {
+        ASSERT_TRUE(c);
+        LogPlay(c);
+    }
+    Load();
+    PressHistory();
+    ASSERT_EQ(history().historyVCs.size(), PlayHistory::kShown);
+    const std::vector<CardPtr> shown = {plays[2], plays[3], plays[4], plays[6], plays[7]};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        DeckVisibleCard* row = history().historyVCs[i];
+        engine::Node* holder = row->GetNode()->Parent();
+        EXPECT_TRUE(holder->ActiveSelf());
+        EXPECT_EQ(row->GetCard(), shown[i]);
+        EXPECT_EQ(holder->Child(0)->ActiveSelf(), shown[i]->player->playerIndex == 1) << "the opponent marker";
+    }
+    // Fewer plays than slots: the slots left over are hidden; the open panel does not follow the log.
+    PressHistory();
+    b.battle().gameEvents.erase(b.battle().gameEvents.end() - 6, b.battle().gameEvents.end());
+    PressHistory();
+    EXPECT_EQ(history().historyVCs[0]->GetCard(), plays[0]);
+    EXPECT_EQ(history().historyVCs[1]->GetCard(), plays[1]);
+    EXPECT_FALSE(history().historyVCs[2]->GetNode()->Parent()->ActiveSelf());
+    LogPlay(plays[2]);
+    h.Run(0.5);
+    EXPECT_FALSE(history().historyVCs[2]->GetNode()->Parent()->ActiveSelf());
+}
+
+TEST_F(PlayHistoryScreen, HoveringARowZoomsItsCard) {
+    CardPtr unit = Take(b.computer(), false);
+    LogPlay(unit);
+    Load();
+    PressHistory();
+    std::vector<CardPtr> zooms;
+    int hides = 0;
+    auto& broker = engine::MessageBroker::Instance();
+    broker.Subscribe<UIEventShowZoomedCard>(this, [&](const UIEventShowZoomedCard& m) { zooms.push_back(m.card); });
+    broker.Subscribe<UIEventHideZoomedCard>(this, [&](const UIEventHideZoomedCard&) { ++hides; });
+    h.script.MouseMove(Centre(history().historyVCs[0]->GetNode()));
+    h.Frame();
+    ASSERT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(zooms[0], unit);
+    h.script.MouseMove({4, 4});
+    h.Frame();
+    broker.UnsubscribeOwner(this);
+    EXPECT_GE(hides, 1);
+}
+
+TEST_F(PlayHistoryScreen, ClosesAtTheNextTurnStepAndWhileAiming) {
+    auto card = InHand(std::make_shared<PlayCreature>());
+    Load();
+    b.human().currentMana = 5;
+    // Aiming: pressing a card and moving it closes the panel.
+    PressHistory();
+    ASSERT_TRUE(history().IsShown());
+    VisibleCard* vc = hand().GetVisibleCard(card.get(), true);
+    const Vec2 from = PointOn(vc);
+    h.script.MouseMove(from);
+    h.Frame();
+    h.script.MouseDown(from);
+    h.Frame();
+    h.script.MouseMove(from + Vec2{0, 60});
+    h.Frame();
+    EXPECT_TRUE(hand().HoldsTargetingOrigin());
+    EXPECT_FALSE(history().IsShown());
+    h.script.MouseUp(from + Vec2{0, 60});
+    h.Frame();
+    ASSERT_TRUE(h.RunUntilIdle());
+    h.Frame();
+    // The end of the main phase: the replay of the next step closes it.
+    PressHistory();
+    ASSERT_TRUE(history().IsShown());
+    const size_t events = b.battle().gameEvents.size();
+    ASSERT_TRUE(hud().endTurnButton->interactable);
+    Click(Centre(hud().endTurnButton->GetNode()));
+    ASSERT_GT(b.battle().gameEvents.size(), events);
+    h.Run(1.0);
+    EXPECT_FALSE(history().IsShown());
+    // A reset closes it too.
+    PressHistory();
+    ASSERT_TRUE(history().IsShown());
+    h.visuals().ResetBattle();
+    EXPECT_FALSE(history().IsShown());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/battle_screens.h"
 #include "battle_screen/game_input.h"
+#include "battle_screen/hand_control.h"
 #include "battle_screen/visuals_control.h"
 #include "battles/draft_battles.h"
 #include "battles/strategies.h"
@@ -374,6 +375,20 @@ void Session::TakeShot(const std::string& name) {
     if (app_->GetRenderer() && app_->GetRenderer()->SavePng(path)) shots_.push_back(path);
 }
 
+void Session::HistoryShot(const std::string& name) {
+    if (options_.shots.empty() || !BattleMenu::Instance || !BattleMenu::Instance->visualsControl) return;
+    auto* hand = dynamic_cast<HandControl*>(BattleMenu::Instance->visualsControl->handControl);
+    engine::Button* button = hand ? hand->history.historyPanelButton : nullptr;
+    if (!button || !button->GetNode()->ActiveInHierarchy()) return;
+    // Opened and closed by the pointer, as a player does; the battle does not notice.
+    ClickNode(*button->GetNode());
+    // The pointer leaves the button (its tooltip would cover the panel) for an empty corner.
+    script_->MouseMove({4, app_->GetScene().ScreenSize().y - 4});
+    Frame();
+    if (hand->history.IsShown()) TakeShot(name);
+    if (hand->history.IsShown()) ClickNode(*button->GetNode());
+}
+
 void Session::StartBattle() {
     engine::RulesRandom().Seed(options_.seed);
     auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create(options_.battle));
@@ -409,6 +424,7 @@ Summary Session::Run(Driver& driver) {
             std::snprintf(name, sizeof name, "turn-%02d", pendingShotTurn_);
             pendingShotAt_ = -1;
             TakeShot(name);
+            if (pendingShotTurn_ == kHistoryShotTurn) HistoryShot(std::string(name) + "-history");
         }
         if (!resultShown_.empty()) {
             // Let the hand-over and its effects run a moment, then stop.

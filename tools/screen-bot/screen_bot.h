@@ -169,6 +169,9 @@ public:
 private:
     void StartBattle();
     void TakeShot(const std::string& name);
+    // At the start of this turn the play history is opened for a picture of its own, then closed.
+    static constexpr int kHistoryShotTurn = 4;
+    void HistoryShot(const std::string& name);
 
     Options options_;
     std::unique_ptr<engine::App> app_;
