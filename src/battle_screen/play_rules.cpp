@@ -115,4 +115,29 @@ CardList SortedByName(const CardList& cards, const std::function<std::string(con
     return out;
 }
 
+const char* EndTurnTermOfStep(bool humansTurn, GameStep step) {
+    if (humansTurn) {
+        switch (step) {
+            case GameStep::Main: return "End Main Phase";
+            case GameStep::WarcryTrigger: return "Choose Warcry Target";
+            case GameStep::Attacking: return "No Attackers";
+            case GameStep::EndOfTurnDiscard: return "Discard Cards";
+            default: return nullptr;
+        }
+    }
+    switch (step) {
+        case GameStep::End: return "Wait";
+        case GameStep::Defending: return "No Blocker";
+        default: return nullptr;
+    }
+}
+
+const char* EndTurnTermOfLiveStep(const Battle& battle) {
+    // Before the first turn (the set-up and the mulligans) nobody's turn has started.
+    if (battle.currentStep == GameStep::Mulligan) return "Wait";
+    const bool humansTurn = battle.currentPlayerIndex == 0;
+    if (const char* term = EndTurnTermOfStep(humansTurn, battle.currentStep)) return term;
+    return humansTurn ? "Wait" : "Enemy's Turn";
+}
+
 }  // namespace fb::play_rules

@@ -82,6 +82,14 @@ bool HandCardPlayable(Card& card);
 // A board card of the human gets it when it has a target.
 bool BoardCardUsable(Card& card);
 
+// The end-turn button's label term once the step `step` has begun in the human's turn or the
+// opponent's; null when the step leaves the label as the turn's start set it.
+const char* EndTurnTermOfStep(bool humansTurn, GameStep step);
+// The label term of a battle as it stands (a battle drawn from the live rules state, started or
+// loaded): its step's, else its turn start's ("Wait" in the human's turn, "Enemy's Turn" in the
+// opponent's); "Wait" before the first turn.
+const char* EndTurnTermOfLiveStep(const Battle& battle);
+
 // A stable order by the given name (equal names keep list order).
 CardList SortedByName(const CardList& cards, const std::function<std::string(const Card&)>& nameOf);
 

@@ -168,27 +168,15 @@ void VisualsControl::PresentEventByClass(const GameEventPtr& gameEvent, float& d
         const GameStep step = gameEvent->currentStep;
         if (humansTurn) {
             switch (step) {
-                case GameStep::Main: SetEndTurnText("End Main Phase"); break;
-                case GameStep::WarcryTrigger:
-                    prompt("Choose Warcry Target");
-                    SetEndTurnText("Choose Warcry Target");
-                    break;
-                case GameStep::Attacking:
-                    prompt("Declare Attackers");
-                    SetEndTurnText("No Attackers");
-                    break;
-                case GameStep::EndOfTurnDiscard:
-                    prompt("Discard Cards");
-                    SetEndTurnText("Discard Cards");
-                    break;
+                case GameStep::WarcryTrigger: prompt("Choose Warcry Target"); break;
+                case GameStep::Attacking: prompt("Declare Attackers"); break;
+                case GameStep::EndOfTurnDiscard: prompt("Discard Cards"); break;
                 default: break;
             }
-        } else if (step == GameStep::End) {
-            SetEndTurnText("Wait");
         } else if (step == GameStep::Defending) {
             prompt("Assign a Defender");
-            SetEndTurnText("No Blocker");
         }
+        if (const char* term = play_rules::EndTurnTermOfStep(humansTurn, step)) SetEndTurnText(term);
     } else if (auto* action = EventCast<GameEventPerformAction>(gameEvent)) {
         if (!action->actionToPerform) throw std::runtime_error("the scripted action is missing (actions are not saved)");
         action->actionToPerform();
@@ -280,6 +268,11 @@ void VisualsControl::RenderAll() {
     manaCountAI = opponent ? opponent->currentMana : 0;
     Battle* battle = CurrentBattle();
     lastGameEventIndex = battle ? static_cast<int32_t>(battle->gameEvents.size()) - 1 : -1;
+    ShowEndTurnTextOfLiveStep();
+}
+
+void VisualsControl::ShowEndTurnTextOfLiveStep() {
+    if (Battle* battle = CurrentBattle()) SetEndTurnText(play_rules::EndTurnTermOfLiveStep(*battle));
 }
 
 void VisualsControl::ResetBattle() {
@@ -378,6 +371,7 @@ void VisualsControl::RenderBattleInfo(int round) {
 
 void VisualsControl::SetupBattle() {
     lastGameEventIndex = -1;
+    ShowEndTurnTextOfLiveStep();
     SetupBackground();
     if (hud) hud->SetupBattle();
     RenderBattleInfo(0);

@@ -97,6 +97,9 @@ public:
     void ShowEOTDiscard(const GameEventEndOfTurnDiscardStarted& endTurnDiscard);
     void SetEndTurnText(const std::string& term);
     void RefreshEndTurnText();
+    // The label of the battle's live step, as the replay of its last turn-step event leaves it: a
+    // battle drawn straight from the rules state (started or loaded) never shows a blank button.
+    void ShowEndTurnTextOfLiveStep();
     void ShowPromptIndicator(const std::string& textToShow);
 
     // ---- what the HUD and the hand share ----

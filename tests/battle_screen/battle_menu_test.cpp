@@ -144,5 +144,34 @@ TEST_F(BattleScreenFixture, SurrenderShowsTheDefeatOnceThenTheStoryMusicThenClos
     EXPECT_EQ(order, (std::vector<std::string>{"defeat", "story music, close effects"}));
 }
 
+TEST_F(BattleScreenFixture, TheEndTurnLabelIsNeverBlankOnceTheBattleIsDrawn) {
+    auto label = [this] { return h.visuals().endTurnButtonText ? h.visuals().endTurnButtonText->Text() : std::string(); };
+    auto term = [this](const char* t) { return h.mc().GetLocalizedString(t); };
+    // A fresh start: the label from the first frame the screen shows, through the set-up's replay.
+    h.EnterRoom("Battle06", 5);
+    int framesShown = 0;
+    for (int i = 0; i < 60 * 30 && received.back() != "mulligan"; ++i) {
+        h.Frame();
+        if (!h.menu().IsOpen()) continue;
+        if (framesShown++ == 0) {
+            EXPECT_EQ(label(), term("Wait")) << "the first frame";
+        }
+        ASSERT_FALSE(label().empty()) << "frame " << framesShown;
+    }
+    ASSERT_EQ(received.back(), "mulligan");
+    mulligan.actionToPerformOnConfirm({});
+    ASSERT_TRUE(h.RunUntilIdle());
+    ASSERT_EQ(h.mc().runData->battle->currentStep, GameStep::Main);
+    ASSERT_EQ(h.mc().runData->battle->currentPlayerIndex, 0);
+
+    // Continue into the human's main step, on a screen whose label nothing has set yet.
+    auto saved = h.SavedAndLoaded();
+    h.visuals().endTurnTerm.clear();
+    h.visuals().endTurnButtonText->SetText("");
+    Load(saved);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(label(), term("End Main Phase"));
+}
+
 }  // namespace
 }  // namespace fb
