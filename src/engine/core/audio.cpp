@@ -131,7 +131,13 @@ std::shared_ptr<AudioClip> Audio::Clip(const std::string& path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     auto clip = path.empty() ? nullptr : backend_->Load(path);
     if (!clip) {
-        if (missing_.insert(path).second) LogWarning("Cannot find sound: " + path);
+        if (missing_.insert(path).second) {
+            std::error_code ec;
+            if (!path.empty() && std::filesystem::exists(path, ec))
+                LogWarning("Cannot read sound: " + path + " (not a sound file that can be decoded)");
+            else
+                LogWarning("Cannot find sound: " + path);
+        }
         return nullptr;
     }
     clips_.emplace(path, clip);

@@ -37,6 +37,7 @@ int TermStore::LoadFolder(const std::string& folder) {
         }
         if (LoadTable(path.stem().string(), text.str())) ++read;
     }
+    if (read == 0) LogWarning("Term tables: none read from " + folder + "; every text shows as its key");
     return read;
 }
 

@@ -69,6 +69,20 @@ TEST(TermStoreFolder, ReadsEveryTableOfAFolderAndLogsAMissingOne) {
     EXPECT_EQ(store.Get("Hello"), "你好");
     EXPECT_EQ(store.LoadFolder((dir / "absent").string()), 0);
     EXPECT_EQ(log.Lines().size(), 2u);
+
+    // A folder with no table it can read says so once, beside the line for each bad file.
+    fs::remove(dir / "English.json");
+    fs::remove(dir / "Chinese Traditional.json");
+    for (int bad : {0, 1}) {
+        SCOPED_TRACE(bad);
+        if (!bad) fs::remove(dir / "broken.json");
+        LogCapture quiet;
+        TermStore none;
+        EXPECT_EQ(none.LoadFolder(dir.string()), 0);
+        EXPECT_EQ(quiet.Count("Term tables: none read from"), 1);
+        EXPECT_EQ(quiet.Lines().size(), bad ? 2u : 1u);
+        std::ofstream(dir / "broken.json") << "{";
+    }
     fs::remove_all(dir);
 }
 

@@ -20,6 +20,7 @@ TEST(AudioMixer, ResamplingChangesLengthAndInterpolates) {
 
 }  // namespace
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,6 +53,7 @@ void WriteTone(const std::filesystem::path& path, double seconds) {
 }
 
 TEST(AudioMixer, PlaysOnTheDeviceAndAMissingFileGivesNoneAndALogLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a silent device where none is named, so that this runs anywhere
     auto backend = OpenMixerBackend(3);
     if (!backend) GTEST_SKIP() << "no audio device here";
     namespace fs = std::filesystem;
@@ -70,6 +72,10 @@ TEST(AudioMixer, PlaysOnTheDeviceAndAMissingFileGivesNoneAndALogLine) {
         LogCapture log;
         audio.PlayEffect(0, (dir / "missing.wav").string(), 1, 1);
         EXPECT_FALSE(audio.IsEffectPlaying(0));
+        EXPECT_EQ(log.Count("Cannot find sound"), 1);
+        std::ofstream(dir / "broken.wav") << "RIFF but no sound";
+        audio.PlayEffect(0, (dir / "broken.wav").string(), 1, 1);
+        EXPECT_EQ(log.Count("Cannot read sound: " + (dir / "broken.wav").string()), 1);
         EXPECT_EQ(log.Count("Cannot find sound"), 1);
     }
     fs::remove_all(dir);
