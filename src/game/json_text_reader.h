@@ -382,10 +382,10 @@ void DecodeText(JsonScanner& s, T& value, const JsonTextPath& path) {
             if (!detail::StartsNumber(c)) return s.WrongType(path, "expected a number");
             JsonTextNumber n;
             if (!s.ReadNumber(n)) return;
-            if (!n.isInteger)
-                value = static_cast<T>(n.value);
-            else
-                value = static_cast<T>(n.negative ? -static_cast<double>(n.magnitude) : static_cast<double>(n.magnitude));
+            const double d =
+                n.isInteger ? (n.negative ? -static_cast<double>(n.magnitude) : static_cast<double>(n.magnitude)) : n.value;
+            if (!json::FitsFloatingPoint<T>(d)) return s.Status().Fail(path.ToString(), "number out of range");
+            value = static_cast<T>(d);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (c != '"') return s.WrongType(path, "expected a string");
             s.ReadString(value);

@@ -503,6 +503,11 @@ bool RunData::LoadRun(std::string* error) {
 
     // Everything is rebuilt aside first; the run changes only once all of it was read.
     std::shared_ptr<Room> room = currentRoom;
+    // A room read as a record is made again from its class name alone: a record without one
+    // would be saved again as a plain room, which no load accepts. (A live room not yet stamped
+    // with its class is kept as it is.)
+    if (currentRoom && currentRoom->className.empty() && currentRoom->GetClassName() == Room::kClassName)
+        return fail("currentRoom: a room record without a class name");
     if (currentRoom && !currentRoom->className.empty()) {
         room = Room::Create(currentRoom->className);
         if (!room) return fail("unknown room class \"" + currentRoom->className + "\"");

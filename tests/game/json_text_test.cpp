@@ -125,6 +125,7 @@ TEST(JsonText, ReadsWhatTheTreeReadsAndGivesTheSameObject) {
         "{}",
         R"({"ids":[],"flags":[],"lanes":[{"zones":[]}],"offset":-1.5E-2})",
         R"({"offset":1e-400,"saveID":12300000000000000000000e-20})",
+        R"({"offset":-3.4e38})",
         R"({"ids":[2147483647,-2147483648,0],"saveID":2147483647,"small":127,"bytes":[-128,0,127]})",
     };
     for (const char* text : cases) {
@@ -160,6 +161,10 @@ TEST(JsonText, RefusesWhatTheTreeRefusesWithTheSameMessage) {
         R"({"target":{"zones":[0,"x"]}})",
         R"({"lanes":[{},7]})",
         R"({"other":1,"zone":"hand","saveID":1})",
+        // past the range of a float, which would be kept as infinity
+        R"({"offset":1e39})",
+        R"({"offset":-3.5e38})",
+        R"({"offset":1000000000000000000000000000000000000000})",
     };
     for (const char* text : typeErrors) {
         SCOPED_TRACE(text);

@@ -401,13 +401,19 @@ TEST(RunSave, ALoadWithoutABattleRebuildsOnlyTheRoom) {
     EXPECT_EQ(loaded->battlesCompleted, 4);
     EXPECT_FALSE(loaded->battle);
 
-    // A room that was never stamped with its class stays as read.
+    // A room record that names no class is refused with its path: saved again as a plain Room,
+    // no load would read it. A live room not yet stamped with its class stays as it is.
     Json j = run.WriteJson();
     j["currentRoom"]["className"] = "";
     RunData plain;
     ASSERT_TRUE(plain.ReadJson(j).ok);
-    ASSERT_TRUE(plain.LoadRun());
-    EXPECT_EQ(plain.currentRoom->GetClassName(), "Room");
+    std::string error;
+    EXPECT_FALSE(plain.LoadRun(&error));
+    EXPECT_EQ(error, "currentRoom: a room record without a class name");
+    RunData live;
+    live.currentRoom = std::make_shared<FixtureOpponentBattle>();
+    ASSERT_TRUE(live.LoadRun());
+    EXPECT_EQ(live.currentRoom->GetClassName(), "FixtureOpponentBattle");
 }
 
 TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
@@ -450,6 +456,7 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
 
     // A member of the wrong type in the run's own JSON: the reader refuses and changes nothing.
     Game game = MakeGame();
+    game.run->SaveRun();
     Json j = game.run->WriteJson();
     j["battle"]["roundNumber"] = "seven";
     RunData run;
@@ -467,6 +474,7 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
         const char* name;
         std::function<void(Json&)> damage;
         const char* reason;
+        const char* logged = nullptr;  // a further line the log must hold
     };
     const TextCase textCases[] = {
         {"a run member", [](Json& t) { t["battle"]["roundNumber"] = "seven"; }, "battle.roundNumber"},
@@ -483,6 +491,16 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
              record["gameEventDataString"] = json::Dump(text);
          },
          "unreadable data of event"},
+        // Both would be saved as a run that no load accepts, or as other numbers.
+        {"a room without a class name", [](Json& t) { t["currentRoom"].erase("className"); },
+         "currentRoom: a room record without a class name"},
+        {"a float past its range in the room's own text",
+         [](Json& t) {
+             auto text = *json::Parse(t["currentRoom"]["cardDataString"].get<std::string>());
+             text["battleImageOffset"] = 1e39;
+             t["currentRoom"]["cardDataString"] = json::Dump(text);
+         },
+         "unreadable data of room", "battleImageOffset: number out of range"},
     };
     for (const TextCase& c : textCases) {
         SCOPED_TRACE(c.name);
@@ -496,7 +514,11 @@ TEST(RunSave, ARunThatCannotBeRebuiltFailsCleanly) {
         EXPECT_EQ(RunData::LoadFromText(text, &error), nullptr);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_TRUE(log.Contains(c.reason));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
     }
+    EXPECT_EQ(RunData::LoadFromText(R"({"currentRoom":{}})"), nullptr);
 
     // One bad escape deep inside an event's text makes the whole text unreadable.
     Game whole = MakeGame();

@@ -1,6 +1,7 @@
 // The fuzz targets' seed corpus (fuzz/corpus): real saved runs and save files, played and saved
-// by the game's own code. Every seed must still load as the formats change. With
-// FB_WRITE_FUZZ_SEEDS=1 in the environment the seeds are first written anew.
+// by the game's own code. Every seed must still load as the formats change; the runs named
+// refused-* are inputs the loader must refuse. With FB_WRITE_FUZZ_SEEDS=1 in the environment the
+// seeds are first written anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,7 +114,12 @@ TEST(FuzzSeeds, EverySeedIsASaveThatLoads) {
             const auto text = ReadWholeFile(entry.path().string());
             ASSERT_TRUE(text);
             std::string error;
-            if (std::string(kind) == "run") {
+            if (entry.path().filename().string().rfind("refused-", 0) == 0) {
+                // Inputs the loader once took and could not save again: refused with a reason.
+                auto run = RunData::LoadFromText(*text, &error);
+                EXPECT_FALSE(run);
+                EXPECT_FALSE(error.empty());
+            } else if (std::string(kind) == "run") {
                 ++runs;
                 auto run = RunData::LoadFromText(*text, &error);
                 ASSERT_TRUE(run) << error;

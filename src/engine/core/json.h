@@ -13,6 +13,7 @@
 // Members keep declared order (ordered_json). Enumerations are numbers; std::optional is null
 // when empty; integers are range-checked into their type on reading. A member that is absent
 // or null leaves the field at its default (null for optionals and pointers).
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,13 @@ constexpr bool IsKnownEnumValue(int64_t v) {
 }
 
 inline std::string UnknownEnumValue(int64_t v) { return "unknown value " + std::to_string(v); }
+
+// Whether a number read as a double can be held by a member of type F: a float holds less, and
+// a value past its range would be kept as infinity, which is saved as null.
+template <class F>
+bool FitsFloatingPoint(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<F>::max());
+}
 
 // A whole number brought into [lo, hi]; a line for the notes when it had to change.
 template <class I>
@@ -239,7 +247,9 @@ void Decode(const Json& j, T& value, ReadStatus& status, const std::string& path
             value = static_cast<T>(static_cast<I>(v));
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) return status.Fail(path, "expected a number");
-            value = j.get<T>();
+            const double d = j.get<double>();
+            if (!FitsFloatingPoint<T>(d)) return status.Fail(path, "number out of range");
+            value = static_cast<T>(d);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!j.is_string()) return status.Fail(path, "expected a string");
             value = j.get<std::string>();

@@ -81,6 +81,7 @@ TEST(JsonFields, RejectsWrongTypesAndOutOfRangeNumbers) {
         {R"({"tapped":1})", "tapped: expected a boolean"},
         {R"({"ids":[1,"a"]})", "ids[1]: expected a number"},
         {R"({"target":{"lane":true}})", "target.lane: expected a number"},
+        {R"({"offset":1e39})", "offset: number out of range"},
     };
     for (const auto& c : cases) {
         Derived d;
