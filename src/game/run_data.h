@@ -23,6 +23,10 @@ public:
     RunData(const RunData&) = delete;
     RunData& operator=(const RunData&) = delete;
 
+    // The format every save writes. A change to the saved form raises it by one and adds the
+    // step that brings a run of the format before it up to date (run_migration.cpp).
+    static constexpr int32_t kSaveFormat = 1;
+
     // ---- fields, in declared order (all saved; rooms, cards and events by class name) ----
     std::shared_ptr<Room> currentRoom;
     int32_t saveFormat = 0;
@@ -75,6 +79,10 @@ public:
     bool LoadRun(std::string* error = nullptr);
     // Rebuilds the event log from the events rebuilt by LoadRun.
     void LoadBattleStructure(std::vector<GameEventPtr> rebuiltEvents);
+    // Runs, in order, the upgrade step of every format from the run's saved one on, up to
+    // kSaveFormat, once LoadRun has rebuilt the run (the format field itself is kept as read).
+    void UpgradeSavedFormat();
+    // The step from format 0.
     void RemoveOldEtchBonuses();
 
     // ---- the saved form as JSON ----

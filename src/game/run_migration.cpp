@@ -1,6 +1,8 @@
-// Migration of runs saved in format 0: three Black creatures used to carry their die bonus as an
-// until-end-of-turn stat effect; today they answer it through their own modifier hooks, so a
-// stale copy of that effect would count twice.
+// Upgrades of runs saved in an older format, one step per format, run after the load.
+//
+// From format 0: three Black creatures used to carry their die bonus as an until-end-of-turn stat
+// effect; today they answer it through their own modifier hooks, so a stale copy of that effect
+// would count twice.
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -31,7 +33,31 @@ const OldEtchBonus* BonusOf(const Unit& unit) {
     return nullptr;
 }
 
+// The step that brings a run saved in format `from` to format from + 1.
+struct FormatUpgrade {
+    int32_t from;
+    void (RunData::*step)();
+};
+
+constexpr FormatUpgrade kFormatUpgrades[] = {
+    {0, &RunData::RemoveOldEtchBonuses},
+};
+
+constexpr bool EveryOlderFormatHasItsStep() {
+    int32_t next = 0;
+    for (const FormatUpgrade& upgrade : kFormatUpgrades)
+        if (upgrade.from != next++) return false;
+    return next == RunData::kSaveFormat;
+}
+static_assert(EveryOlderFormatHasItsStep(), "one upgrade step for each format before RunData::kSaveFormat, in order");
+
 }  // namespace
+
+void RunData::UpgradeSavedFormat() {
+    // A run saved before formats were counted reads as format 0 (or less): every step applies.
+    for (const FormatUpgrade& upgrade : kFormatUpgrades)
+        if (saveFormat <= upgrade.from) (this->*upgrade.step)();
+}
 
 void RunData::RemoveOldEtchBonuses() {
     if (!battle || battle->currentPhase != GamePhase::Combat) return;

@@ -478,7 +478,7 @@ ReadStatus RunData::ReadText(std::string_view text) {
 }
 
 void RunData::SaveRun() {
-    saveFormat = 1;
+    saveFormat = kSaveFormat;
     auto stamp = [](GameItem& item) {
         item.className = item.GetClassName();
         item.BeforeSerialise();
@@ -561,7 +561,10 @@ bool RunData::LoadRun(std::string* error) {
         events[i]->gameEventDataString = std::move(battle->gameEvents[i]->gameEventDataString);
     currentRoom = room;
     if (currentRoom) currentRoom->runData = this;
-    if (!battle) return true;
+    if (!battle) {
+        UpgradeSavedFormat();
+        return true;
+    }
 
     for (size_t i = 0; i < battle->players.size(); ++i) {
         Player& player = *battle->players[i];
@@ -577,7 +580,7 @@ bool RunData::LoadRun(std::string* error) {
         for (const CardPtr& card : player->cards) card->AfterDeSerialise();
 
     LoadBattleStructure(std::move(events));
-    if (saveFormat <= 0) RemoveOldEtchBonuses();
+    UpgradeSavedFormat();
     return true;
 }
 

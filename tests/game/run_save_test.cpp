@@ -586,7 +586,7 @@ public:
 TEST(RunSave, AnOlderFormatLosesTheOldDieBonusInCombat) {
     Registry::Cards().Add<BlackCreature05>();
     Registry::Cards().Add<PlusXYPowerHPModifierEOT>();
-    for (int format : {0, 1}) {
+    for (int format : {-1, 0, 1}) {
         SCOPED_TRACE(format);
         Game game = MakeGameInRound(2);
         auto unit = PlaceUnit(game.human(), 0, 0, std::make_shared<BlackCreature05>());
@@ -605,7 +605,7 @@ TEST(RunSave, AnOlderFormatLosesTheOldDieBonusInCombat) {
         ASSERT_TRUE(loaded);
         auto again = std::dynamic_pointer_cast<RelatedCard>(loaded->GetCardBySaveID(applied->saveID));
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->isRemoved, format == 0);
+        EXPECT_EQ(again->isRemoved, format <= 0);
         EXPECT_EQ(loaded->saveFormat, format) << "the load keeps the format; the next save writes 1";
     }
 }
