@@ -230,6 +230,15 @@ void RealmsMenu::OnDestroy() {
     BasicMenu::OnDestroy();
 }
 
+engine::Vec3 RealmsMenu::AvatarPlace(int index) const {
+    if (index < 0 || index >= static_cast<int>(realmLabels.size()) || !realmLabels[static_cast<size_t>(index)]) return {};
+    const Node* label = realmLabels[static_cast<size_t>(index)]->GetNode();
+    const Node* band = label->Parent();
+    if (!band) return label->WorldPosition();
+    const engine::Vec3 local = label->LocalPosition();
+    return band->TransformPoint({local.x, local.y + AvatarRaise, local.z});
+}
+
 void RealmsMenu::ShowRealms() {
     ShowMenu(false);
     engine::Layout::Rebuild(GetNode());
@@ -246,11 +255,7 @@ void RealmsMenu::ShowRealms() {
 
     const int last = static_cast<int>(realmLabels.size()) - 1;
     const int idx = std::clamp(RunData::GetRealmIntForBattle(mc.runData->battlesCompleted + 1), 0, last);
-    auto at = [this](int i) {
-        engine::RichText* label = realmLabels[static_cast<size_t>(i)];
-        engine::Vec3 p = label ? label->GetNode()->WorldPosition() : engine::Vec3{};
-        return engine::Vec3{p.x + AvatarOffsetX, p.y + AvatarOffsetY, p.z};
-    };
+    auto at = [this](int i) { return AvatarPlace(i); };
     avatarIcon->SetWorldPosition(at(std::max(idx - 1, 0)));
     avatarGroup->alpha = 1;
 

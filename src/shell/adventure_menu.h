@@ -62,8 +62,9 @@ private:
 class RealmsMenu : public BasicMenu {
 public:
     static constexpr int RealmCount = 6;
-    // Where the marker sits beside a label, in world units.
-    static constexpr float AvatarOffsetX = 0.8f, AvatarOffsetY = 0.5f;
+    // The marker sits on the realm's step, this far above the centre of the realm's label (in the
+    // units of the label's parent), clear of its name at every size.
+    static constexpr float AvatarRaise = 145;
 
     std::vector<engine::RichText*> realmLabels;  // label i stands for realm i
     engine::Node* avatarIcon = nullptr;
@@ -75,6 +76,8 @@ public:
     void OnDestroy() override;
 
     void ShowRealms();
+    // The world position of the marker's place for realm `index`.
+    engine::Vec3 AvatarPlace(int index) const;
 
 protected:
     void OnFirstActive() override;

@@ -111,9 +111,12 @@ void SafeAreaGroup::Fit(Vec2 screen, Rect safeAreaPixels) {
     seenScreen_ = screen;
     seenSafe_ = safeAreaPixels;
     seenParent_ = parent->RectSize();
+    seenSize_ = node->RectSize();
     const bool upright = screen.x < screen.y;
-    const SafePlacement& p = upright && portrait ? *portrait : landscape;
-    SafeFit fit = Solve(p, node->RectSize(), *safe, CanvasAspectFit::InterfaceScale(screen.x / screen.y), margin);
+    const bool uprightPlacement = upright && portrait;
+    const SafePlacement& p = uprightPlacement ? *portrait : landscape;
+    const float keep = uprightPlacement && portraitMargin ? *portraitMargin : margin;
+    SafeFit fit = Solve(p, node->RectSize(), *safe, CanvasAspectFit::InterfaceScale(screen.x / screen.y), keep);
     node->SetPivot(p.pivot);
     node->SetLocalScale({fit.scale, fit.scale, 1});
     node->SetLocalPosition({fit.pivotPosition.x, fit.pivotPosition.y, node->LocalPosition().z});
@@ -125,7 +128,7 @@ void SafeAreaGroup::Refit() {
     if (!scene || !parent) return;
     Vec2 screen = scene->ScreenSize();
     Rect safe = scene->SafeArea();
-    if (screen == seenScreen_ && safe == seenSafe_ && parent->RectSize() == seenParent_) return;
+    if (screen == seenScreen_ && safe == seenSafe_ && parent->RectSize() == seenParent_ && GetNode()->RectSize() == seenSize_) return;
     Fit(screen, safe);
 }
 
@@ -160,6 +163,14 @@ void ReadPlacement(const json::Json& j, SafePlacement& p, const std::function<vo
     }
 }
 
+std::optional<float> ReadMargin(const json::Json& j, const std::function<void(const std::string&)>& warn) {
+    auto it = j.find("margin");
+    if (it == j.end()) return std::nullopt;
+    if (it->is_number()) return std::max(0.0f, it->get<float>());
+    warn("safeArea member 'margin' is not a number");
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SafeAreaGroup::FromLayout(const json::Json& value, Node& node, const std::function<void(const std::string&)>& warn) {
@@ -174,17 +185,13 @@ void SafeAreaGroup::FromLayout(const json::Json& value, Node& node, const std::f
     auto* group = node.GetComponent<SafeAreaGroup>();
     if (!group) group = node.AddComponent<SafeAreaGroup>();
     ReadPlacement(value, group->landscape, warn);
-    if (auto it = value.find("margin"); it != value.end()) {
-        if (it->is_number())
-            group->margin = std::max(0.0f, it->get<float>());
-        else
-            warn("safeArea member 'margin' is not a number");
-    }
+    if (std::optional<float> m = ReadMargin(value, warn)) group->margin = *m;
     if (auto it = value.find("portrait"); it != value.end()) {
         if (it->is_object()) {
             SafePlacement p = group->landscape;
             ReadPlacement(*it, p, warn);
             group->portrait = p;
+            group->portraitMargin = ReadMargin(*it, warn);
         } else {
             warn("safeArea member 'portrait' is not an object");
         }

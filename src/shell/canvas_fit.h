@@ -70,19 +70,20 @@ public:
     SafePlacement landscape;
     // Where the group goes on a screen taller than wide; unset: as on a landscape screen.
     std::optional<SafePlacement> portrait;
-    // Design units kept clear inside the safe area's edges.
+    // Design units kept clear inside the safe area's edges (a portrait placement may keep another).
     float margin = 40;
+    std::optional<float> portraitMargin;
 
     // The rule: a group of `size` design units in the safe area `safe` (parent units).
     static SafeFit Solve(const SafePlacement& p, engine::Vec2 size, engine::Rect safe, float interfaceScale, float margin);
     // Places the group for a screen of this size and safe area (screen pixels).
     void Fit(engine::Vec2 screen, engine::Rect safeAreaPixels);
-    // Re-fits when the screen, its safe area or the parent's rectangle changed.
+    // Re-fits when the screen, its safe area, the parent's rectangle or the group's own size changed.
     void LateUpdate(float dt) override;
     void OnEnable() override;
 
     // Reads a layout's "safeArea" member: {anchor, pivot, pos, scale, margin, portrait: {anchor,
-    // pivot, pos, scale}}; anything missing keeps its default, the pivot defaults to the anchor.
+    // pivot, pos, scale, margin}}; anything missing keeps its default, the pivot defaults to the anchor.
     static void FromLayout(const json::Json& value, engine::Node& node, const std::function<void(const std::string&)>& warn);
     // Makes the layout files understand "safeArea" (once).
     static void RegisterLayoutMember();
@@ -92,6 +93,7 @@ private:
     engine::Vec2 seenScreen_;
     engine::Rect seenSafe_;
     engine::Vec2 seenParent_;
+    engine::Vec2 seenSize_;
 };
 
 }  // namespace fb

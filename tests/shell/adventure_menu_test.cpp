@@ -47,10 +47,7 @@ struct AdventureFixture : ::testing::Test {
     }
     bool Interactable(engine::Button* b) { return b && b->IsInteractable(); }
     std::string Name(int index) { return std::to_string(index + 1) + " - " + mc().GetItemName(RoomBattle::GetAllBattles()[static_cast<size_t>(index)]->GetUniqueID()); }
-    engine::Vec3 Beside(int label) {
-        engine::Vec3 p = realms->realmLabels[static_cast<size_t>(label)]->GetNode()->WorldPosition();
-        return {p.x + RealmsMenu::AvatarOffsetX, p.y + RealmsMenu::AvatarOffsetY, p.z};
-    }
+    engine::Vec3 Beside(int label) { return realms->AvatarPlace(label); }
     void ExpectAvatarAt(int label, const char* when) {
         engine::Vec3 at = realms->avatarIcon->WorldPosition(), want = Beside(label);
         EXPECT_NEAR(at.x, want.x, 1e-3) << when;
