@@ -7,6 +7,7 @@
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_services.h"
+#include "engine/sdl/layout.h"
 #include "game/battle.h"
 #include "game/card.h"
 #include "game/dice.h"
@@ -190,6 +191,8 @@ void SettingsMenu::ShowSettings() {
     if (surrenderButton) surrenderButton->GetNode()->SetActive(mc.runData && mc.runData->inRun && BattleScreenOpen());
     if (resolutionDropdown) resolutionDropdown->GetNode()->SetActive(false);
     if (fullscreenToggle) fullscreenToggle->GetNode()->SetActive(false);
+    // The rows stack by what is shown: placed now, so the controls are where they are drawn.
+    engine::Layout::Rebuild(GetNode());
     mc.LogEvent("ShowSettingsMenu");
 }
 
