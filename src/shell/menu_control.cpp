@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/audio.h"
 #include "engine/core/platform_services.h"
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
@@ -10,6 +9,7 @@
 #include "shell/canvas_fit.h"
 #include "shell/file_io.h"
 #include "shell/screen_layout.h"
+#include "shell/settings_menu.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/visible_card.h"
@@ -63,7 +63,7 @@ void MenuControl::StartUp() {
     startedUp_ = true;
     engine::Timers::Main().After(0.1, [this] { HideSubMenus(); }, this);
     dataControl.LoadData();
-    ApplySettingsAtStartUp();
+    SettingsMenu::LoadSettings(*this, FindMenu<SettingsMenu>());
     ShowMainMenu();
     LogEvent("BootUp");
 }
@@ -183,27 +183,6 @@ std::string MenuControl::GetVersionString() const { return engine::PlatformServi
 
 void MenuControl::LogEvent(const std::string& eventString) const {
     if (!testMode) engine::LogInfo(eventString);
-}
-
-void MenuControl::ApplySettingsAtStartUp() {
-    // The settings screen applies them when it exists; until then the controller does the same
-    // work. Either way no sound plays while they are applied.
-    bool wasSuppressed = sound.Suppressed();
-    sound.SetSuppressed(true);
-    if (settingsLoader) {
-        settingsLoader();
-        sound.SetSuppressed(wasSuppressed);
-        return;
-    }
-    auto& audio = engine::Audio::Main();
-    audio.SetListenerVolume(settings.masterVolume);
-    audio.SetGroupDecibels(engine::Audio::kEffectsGroup, Settings::EffectsDecibels(settings.sfxVol));
-    audio.SetGroupDecibels(engine::Audio::kMusicGroup, Settings::MusicDecibels(settings.musicVol));
-    if (!settings.languageChosen && settings.languageInt == 0 && terms_)
-        settings.languageInt = LocalizedText::ChooseStartLanguage(LocalizedText::SystemLanguageName(), *terms_);
-    SetLanguage(settings.languageInt);
-    settings.displayHand = false;
-    sound.SetSuppressed(wasSuppressed);
 }
 
 void MenuControl::Quit() {

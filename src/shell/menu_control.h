@@ -121,10 +121,6 @@ public:
     std::shared_ptr<engine::Sprite> GetSpriteByName(const std::string& fileName, const std::string& fullPath = "") const;
     std::string GetVersionString() const;
     void LogEvent(const std::string& eventString) const;
-    // Applies the saved settings at start-up (volumes, language, hand option) without a sound:
-    // through the settings screen's loader when that screen set one, else by the controller.
-    void ApplySettingsAtStartUp();
-    std::function<void()> settingsLoader;
     void Quit();
 
     template <class T>

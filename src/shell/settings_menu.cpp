@@ -59,11 +59,8 @@ bool GameEnded(const Battle& battle) {
 }  // namespace
 
 BasicMenu* SettingsMenu::Build(Node& screenNode) {
-    MenuControl* mc = MenuControl::Instance;
     ScreenLayout::LoadScreen("SettingsMenu", screenNode);
-    auto* menu = screenNode.AddComponent<SettingsMenu>();
-    if (mc) mc->settingsLoader = [menu] { menu->LoadSettings(); };
-    return menu;
+    return screenNode.AddComponent<SettingsMenu>();
 }
 
 std::string SettingsMenu::CommunityUrl() {
@@ -150,14 +147,18 @@ void SettingsMenu::OnFirstActive() {
 
 // ---- settings ------------------------------------------------------------------------------
 
-void SettingsMenu::LoadSettings() {
-    MenuControl& mc = Mc();
+void SettingsMenu::LoadSettings() { LoadSettings(Mc(), this); }
+
+void SettingsMenu::LoadSettings(MenuControl& mc, SettingsMenu* screen) {
     Settings& s = mc.settings;
+    // Applying stored values makes no sound, whatever the controls report.
+    const bool wasSuppressed = mc.sound.Suppressed();
+    mc.sound.SetSuppressed(true);
     // The sliders show the stored values, and the mixer gets them at once (the same work as
     // their handlers, without the test sound of a player's move).
-    if (masterVolumeSlider) masterVolumeSlider->SetValueWithoutNotify(s.masterVolume);
-    if (sfxVolumeSlider) sfxVolumeSlider->SetValueWithoutNotify(s.sfxVol);
-    if (musicVolumeSlider) musicVolumeSlider->SetValueWithoutNotify(s.musicVol);
+    if (screen && screen->masterVolumeSlider) screen->masterVolumeSlider->SetValueWithoutNotify(s.masterVolume);
+    if (screen && screen->sfxVolumeSlider) screen->sfxVolumeSlider->SetValueWithoutNotify(s.sfxVol);
+    if (screen && screen->musicVolumeSlider) screen->musicVolumeSlider->SetValueWithoutNotify(s.musicVol);
     auto& audio = engine::Audio::Main();
     audio.SetListenerVolume(s.masterVolume);
     audio.SetGroupDecibels(engine::Audio::kEffectsGroup, Settings::EffectsDecibels(s.sfxVol));
@@ -166,21 +167,23 @@ void SettingsMenu::LoadSettings() {
     if (!s.languageChosen && s.languageInt == 0)
         if (ITermSource* terms = mc.text.TermSource())
             s.languageInt = LocalizedText::ChooseStartLanguage(LocalizedText::SystemLanguageName(), *terms);
-    if (languageSetting) {
-        languageSetting->ClearOptions();
-        languageSetting->AddOptions(std::vector<std::string>(LocalizedText::LanguageMenuNames.begin(), LocalizedText::LanguageMenuNames.end()));
-        languageSetting->SetValueWithoutNotify(s.languageInt);
-        languageSetting->RefreshShownValue();
+    if (engine::Dropdown* list = screen ? screen->languageSetting : nullptr) {
+        list->ClearOptions();
+        list->AddOptions(std::vector<std::string>(LocalizedText::LanguageMenuNames.begin(), LocalizedText::LanguageMenuNames.end()));
+        list->SetValueWithoutNotify(s.languageInt);
+        list->RefreshShownValue();
     }
     mc.SetLanguage(s.languageInt);
 
     // The hand-display option is always off in play, and its toggle hidden.
-    if (displayHandToggle) displayHandToggle->SetIsOnWithoutNotify(s.displayHand);
+    engine::Toggle* toggle = screen ? screen->displayHandToggle : nullptr;
+    if (toggle) toggle->SetIsOnWithoutNotify(s.displayHand);
     s.displayHand = false;
-    if (displayHandToggle) {
-        displayHandToggle->SetIsOnWithoutNotify(false);
-        displayHandToggle->GetNode()->SetActive(false);
+    if (toggle) {
+        toggle->SetIsOnWithoutNotify(false);
+        toggle->GetNode()->SetActive(false);
     }
+    mc.sound.SetSuppressed(wasSuppressed);
 }
 
 void SettingsMenu::ShowSettings() {

@@ -16,6 +16,7 @@
 
 namespace fb {
 
+class MenuControl;
 class Player;
 
 class SettingsMenu : public BasicMenu {
@@ -65,7 +66,10 @@ public:
     // The community page's address (the setting described above).
     static std::string CommunityUrl();
 
+    // Applies the stored settings to the audio, the language and, when the screen exists, its
+    // controls: once at start-up, after the save file is read. No sound plays meanwhile.
     void LoadSettings();
+    static void LoadSettings(MenuControl& mc, SettingsMenu* screen);
     void ShowSettings();
     void ChangedLanguage(int value);
     void GoToMainMenu();

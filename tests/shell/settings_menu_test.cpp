@@ -203,6 +203,30 @@ TEST(SettingsStartUp, DisplayHandIsOffAfterStartUp) {
     EXPECT_EQ(settings->languageSetting->options.size(), 13u);
 }
 
+TEST(SettingsStartUp, StoredSettingsApplyWithoutTheSettingsScreen) {
+    ShellHarness h(false);
+    {
+        AppState stored;
+        stored.settings.masterVolume = 0.4f;
+        stored.settings.musicVol = 0.5f;
+        stored.settings.displayHand = true;
+        stored.settings.languageChosen = true;
+        stored.settings.languageInt = 4;
+        DataControl writer;
+        writer.SetState(&stored);
+        writer.SetFolder(h.dir.path);
+        writer.SaveData();
+    }
+    h.screens = std::vector<ScreenTemplate>{};
+    h.Start();
+    h.RunUntil(0.2);
+    auto& audio = engine::Audio::Main();
+    EXPECT_FLOAT_EQ(audio.ListenerVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(audio.GroupDecibels(engine::Audio::kMusicGroup), Settings::MusicDecibels(0.5f));
+    EXPECT_EQ(h.control->text.CurrentLanguageInt(), 4);
+    EXPECT_FALSE(h.control->settings.displayHand);
+}
+
 struct SettingsTestMode : SettingsFixture {
     SettingsTestMode() : SettingsFixture(true) {}
 };
