@@ -124,6 +124,13 @@ void SettingsMenu::OnFirstActive() {
     auto wire = [this](engine::Button* b, auto fn) {
         if (b) b->onClick.Subscribe([this, fn] { fn(this); }, this);
     };
+    if (resolutionDropdown)
+        resolutionDropdown->onValueChanged.Subscribe(
+            [this](int) {
+                if (!quietResolutionList_) SetNewScreenResolution();
+            },
+            this);
+    if (fullscreenToggle) fullscreenToggle->onValueChanged.Subscribe([this](bool) { ToggleFullscreen(); }, this);
     wire(resumeButton, [](SettingsMenu* s) { s->ResumePressed(); });
     wire(mainMenuButton, [](SettingsMenu* s) { s->GoToMainMenu(); });
     wire(surrenderButton, [](SettingsMenu* s) { s->Surrender(); });
@@ -285,6 +292,61 @@ void SettingsMenu::CreditsPressed() {
 void SettingsMenu::CommunityPressed() {
     Mc().PlaySound("SFX", "PressButton");
     engine::PlatformServices::Main().OpenUrl(CommunityUrl());
+}
+
+// ---- resolution ----------------------------------------------------------------------------
+
+void SettingsMenu::SetResOptions() {
+    auto& window = engine::WindowModes::Main();
+    const bool fullScreen = fullscreenToggle && fullscreenToggle->IsOn();
+    const engine::DisplayMode current = window.CurrentMode();
+    resolutions.clear();
+    if (fullScreen) {
+        resolutions = window.SupportedModes();
+    } else {
+        for (const auto& [w, h] : WindowSizes) resolutions.push_back({w, h, current.refreshRate});
+    }
+    engine::DisplayMode now = current;
+    if (!fullScreen) {
+        const engine::DisplayMode size = window.WindowSize();
+        now = {size.width, size.height, current.refreshRate};
+    }
+    int selected = 0;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < resolutions.size(); ++i) {
+        const engine::DisplayMode& r = resolutions[i];
+        names.push_back(std::to_string(r.width) + " x " + std::to_string(r.height));
+        if (r == now) selected = static_cast<int>(i);
+    }
+    if (!resolutionDropdown) return;
+    resolutionDropdown->ClearOptions();
+    resolutionDropdown->AddOptions(names);
+    resolutionDropdown->SetValueWithoutNotify(selected);
+    resolutionDropdown->RefreshShownValue();
+    resolutionDropdown->interactable = true;
+}
+
+void SettingsMenu::SetNewScreenResolution() {
+    if (!IsOpen() || !resolutionDropdown) return;
+    Mc().PlaySound("SFX", "PressButton");
+    SetResolution(resolutionDropdown->Value());
+}
+
+void SettingsMenu::SetResolution(int resolutionIndex) {
+    if (resolutionIndex < 0 || resolutionIndex >= static_cast<int>(resolutions.size())) return;
+    auto& window = engine::WindowModes::Main();
+    window.Apply(resolutions[static_cast<size_t>(resolutionIndex)], window.FullScreen());
+}
+
+void SettingsMenu::ToggleFullscreen() {
+    if (!IsOpen()) return;
+    Mc().PlaySound("SFX", "PressButton");
+    quietResolutionList_ = true;
+    SetResOptions();
+    SetResolution(0);
+    engine::WindowModes::Main().SetFullScreen(fullscreenToggle && fullscreenToggle->IsOn());
+    if (resolutionDropdown) resolutionDropdown->SetValueWithoutNotify(0);
+    quietResolutionList_ = false;
 }
 
 // ---- debug tools ---------------------------------------------------------------------------

@@ -7,11 +7,14 @@
 // The community page's address is a setting: FB_COMMUNITY_URL when set, else the built-in
 // default. It is opened only when it is a plain http(s) address, by the platform's link opener
 // (never through a shell).
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/reactive.h"
 #include "engine/sdl/controls.h"
 #include "engine/sdl/widgets.h"
+#include "engine/sdl/window_modes.h"
 #include "shell/basic_menu.h"
 
 namespace fb {
@@ -22,6 +25,8 @@ class Player;
 class SettingsMenu : public BasicMenu {
 public:
     static constexpr double SliderRestSeconds = 0.05;
+    // The window sizes offered outside full screen.
+    static constexpr std::array<std::array<int, 2>, 4> WindowSizes{{{1280, 720}, {1366, 768}, {1920, 1080}, {3840, 2160}}};
     static constexpr const char* DefaultCommunityUrl = "https://community.fortbreak.example.org/";
 
     engine::Slider* masterVolumeSlider = nullptr;
@@ -31,6 +36,8 @@ public:
     engine::Toggle* displayHandToggle = nullptr;
     engine::Dropdown* resolutionDropdown = nullptr;
     engine::Toggle* fullscreenToggle = nullptr;
+    // The entries of the resolution list, in its order.
+    std::vector<engine::DisplayMode> resolutions;
     engine::Button* resumeButton = nullptr;
     engine::Button* mainMenuButton = nullptr;
     engine::Button* surrenderButton = nullptr;
@@ -80,6 +87,15 @@ public:
     void CreditsPressed();
     void CommunityPressed();
 
+    // The resolution controls (hidden whenever the screen opens). SetResOptions fills the list:
+    // the display's modes in full screen, else the four window sizes at the current refresh rate,
+    // and selects the last entry that matches the current size (in full screen also the refresh
+    // rate), else the first.
+    void SetResOptions();
+    void SetNewScreenResolution();
+    void SetResolution(int resolutionIndex);
+    void ToggleFullscreen();
+
     // The debug tools.
     void CardToDrawPile();
     void CardToEnemyHand();
@@ -104,6 +120,8 @@ protected:
 private:
     // Ends the battle on screen with `winner`; false when there is no battle to end.
     bool EndBattle(int winner);
+    // While the resolution list is rebuilt, its change handler stays silent.
+    bool quietResolutionList_ = false;
     engine::Debouncer<float> masterRest_{SliderRestSeconds, [this](const float& v) { MasterVolumeChanged(v); }};
     engine::Debouncer<float> sfxRest_{SliderRestSeconds, [this](const float& v) { SfxVolumeChanged(v); }};
     engine::Debouncer<float> musicRest_{SliderRestSeconds, [this](const float& v) { MusicVolumeChanged(v); }};

@@ -180,6 +180,97 @@ TEST_F(SettingsFixture, SurrenderOnlyOverARunningBattleAndOnlyOnce) {
     EXPECT_EQ(battleScreen->replays, 0);
 }
 
+// A display and a window that record what is asked of them.
+struct FakeWindow : engine::WindowModes {
+    FakeWindow() { Install(this); }
+    ~FakeWindow() override { Install(nullptr); }
+    std::vector<engine::DisplayMode> SupportedModes() override { return modes; }
+    engine::DisplayMode CurrentMode() override { return current; }
+    engine::DisplayMode WindowSize() override { return window; }
+    bool FullScreen() override { return fullScreen; }
+    void Apply(const engine::DisplayMode& mode, bool full) override { applied.push_back({mode, full}); }
+    void SetFullScreen(bool on) override {
+        fullScreen = on;
+        fullScreenSet.push_back(on);
+    }
+    std::vector<engine::DisplayMode> modes{{2560, 1440, 144}, {1920, 1080, 144}, {1920, 1080, 60}, {1280, 720, 60}, {1280, 720, 60}};
+    engine::DisplayMode current{1920, 1080, 60};
+    engine::DisplayMode window{1366, 768, 0};
+    bool fullScreen = false;
+    std::vector<std::pair<engine::DisplayMode, bool>> applied;
+    std::vector<bool> fullScreenSet;
+};
+
+TEST_F(SettingsFixture, ResolutionListOffersTheWindowSizesOrTheDisplaysModes) {
+    FakeWindow display;
+    OpenFromTitle();
+    EXPECT_FALSE(settings->resolutionDropdown->GetNode()->ActiveSelf()) << "hidden when the screen opens";
+    EXPECT_FALSE(settings->fullscreenToggle->GetNode()->ActiveSelf());
+    const std::vector<std::string> sizes{"1280 x 720", "1366 x 768", "1920 x 1080", "3840 x 2160"};
+    const std::vector<std::string> modes{"2560 x 1440", "1920 x 1080", "1920 x 1080", "1280 x 720", "1280 x 720"};
+    struct Case {
+        const char* what;
+        bool fullScreen;
+        engine::DisplayMode current, window;
+        const std::vector<std::string>& names;
+        int selected;
+    } cases[] = {
+        {"a window of one of the four sizes", false, {1920, 1080, 60}, {1366, 768, 0}, sizes, 1},
+        {"a window of another size", false, {1920, 1080, 60}, {1000, 700, 0}, sizes, 0},
+        {"full screen: size and refresh rate match", true, {1920, 1080, 60}, {1920, 1080, 0}, modes, 2},
+        {"full screen: the last of two equal modes", true, {1280, 720, 60}, {1280, 720, 0}, modes, 4},
+        {"full screen: no mode matches", true, {1920, 1080, 75}, {1920, 1080, 0}, modes, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display.current = c.current;
+        display.window = c.window;
+        settings->fullscreenToggle->SetIsOnWithoutNotify(c.fullScreen);
+        settings->SetResOptions();
+        EXPECT_EQ(settings->resolutionDropdown->options, c.names);
+        EXPECT_EQ(settings->resolutionDropdown->Value(), c.selected);
+        EXPECT_TRUE(settings->resolutionDropdown->interactable);
+        if (!c.fullScreen) {
+            for (const engine::DisplayMode& r : settings->resolutions) EXPECT_EQ(r.refreshRate, 60) << "the current refresh rate";
+        }
+    }
+    EXPECT_TRUE(display.applied.empty()) << "filling the list changes nothing";
+}
+
+TEST_F(SettingsFixture, ResolutionChangesApplyOnlyOnTheVisibleScreen) {
+    FakeWindow display;
+    OpenFromTitle();
+    settings->SetResOptions();
+    const int presses = input.Sounds("PressButton");
+    settings->resolutionDropdown->SetValue(2);
+    ASSERT_EQ(display.applied.size(), 1u);
+    EXPECT_EQ(display.applied[0].first, (engine::DisplayMode{1920, 1080, 60}));
+    EXPECT_FALSE(display.applied[0].second) << "with the current full-screen state";
+    EXPECT_EQ(input.Sounds("PressButton"), presses + 1);
+
+    // Into full screen: the list becomes the display's modes, entry 0 is applied with the old
+    // state, then the state changes; the rebuilt list does not apply a second time.
+    display.applied.clear();
+    settings->fullscreenToggle->SetIsOn(true);
+    ASSERT_EQ(display.applied.size(), 1u);
+    EXPECT_EQ(display.applied[0].first, (engine::DisplayMode{2560, 1440, 144}));
+    EXPECT_FALSE(display.applied[0].second);
+    EXPECT_EQ(display.fullScreenSet, std::vector<bool>{true});
+    EXPECT_EQ(settings->resolutionDropdown->Value(), 0);
+    EXPECT_EQ(settings->resolutionDropdown->options.size(), display.modes.size());
+    settings->SetResolution(3);
+    EXPECT_EQ(display.applied.back(), (std::pair<engine::DisplayMode, bool>{{1280, 720, 60}, true}));
+    settings->SetResolution(9);
+    EXPECT_EQ(display.applied.size(), 2u) << "an entry that is not there changes nothing";
+
+    input.Click(settings->resumeButton);
+    display.applied.clear();
+    settings->resolutionDropdown->SetValue(1);
+    settings->fullscreenToggle->SetIsOn(false);
+    EXPECT_TRUE(display.applied.empty()) << "nothing while the screen is hidden";
+    EXPECT_EQ(display.fullScreenSet.size(), 1u);
+}
+
 TEST(SettingsStartUp, DisplayHandIsOffAfterStartUp) {
     ShellHarness h(false);
     {
