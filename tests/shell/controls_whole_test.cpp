@@ -30,6 +30,7 @@
 #include "shell/ui_events.h"
 #include "shell/widgets/discover_menu.h"
 #include "support/screen_pointer.h"
+#include "support/screen_rects.h"
 #include "support/shell_harness.h"
 
 namespace fb {
@@ -58,16 +59,7 @@ struct KnownOverlap {
     const char* what;
 };
 const KnownOverlap kKnownOverlaps[] = {
-    // The title's test deck buttons (test mode) on a tablet held upright.
-    {"test title", "NewGameButton", "768x1024 800x1024 768x900", "the test deck buttons"},
-    {"test title", "DraftButton", "768x1024 800x1024 768x900", "the test deck buttons"},
-    // The settings screen's two debug panels (test mode) at 4:3 and on a tablet held upright.
-    {"test settings", "MasterVolumeSlider", "1024x768 768x1024 800x1024 768x900", "the debug panels and their buttons"},
-    {"test settings", "SfxVolumeSlider", "1024x768 800x1024 768x900", "the debug panels and their buttons"},
-    {"test settings", "MusicVolumeSlider", "1024x768 768x900", "the debug panels and their buttons"},
-    {"test settings", "LanguageSetting", "1024x768", "the second debug panel, Tap All and Untap All"},
-    {"test settings", "CreditsButton", "1024x768", "the debug panels, Win Battle and the card id buttons"},
-    {"test settings", "CommunityButton", "1024x768", "the second debug panel, Win Battle and Wipe Memory"},
+    {"", "", "", "none open: a blank row keeps the table"},
 };
 
 bool Listed(const char* shapes, const std::string& shape) {
@@ -78,16 +70,7 @@ bool Listed(const char* shapes, const std::string& shape) {
     return false;
 }
 
-Rect ScreenRect(engine::Scene& scene, const Node& n) {
-    engine::Vec3 c[4];
-    n.WorldCorners(c);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vec3& corner : c) {
-        const engine::Vec2 p = scene.WorldToScreen(corner);
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect ScreenRect(const engine::Scene& scene, const Node& n) { return ScreenRectOf(scene, n); }
 
 Rect Intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

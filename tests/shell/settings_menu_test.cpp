@@ -271,18 +271,23 @@ TEST_F(SettingsFixture, ResolutionChangesApplyOnlyOnTheVisibleScreen) {
     EXPECT_EQ(display.fullScreenSet.size(), 1u);
 }
 
+// A save file in the harness's folder holding these settings, before the shell starts.
+void StoreSettings(ShellHarness& h, const Settings& settings) {
+    AppState stored;
+    stored.settings = settings;
+    DataControl writer;
+    writer.SetState(&stored);
+    writer.SetFolder(h.dir.path);
+    writer.SaveData();
+}
+
 TEST(SettingsStartUp, DisplayHandIsOffAfterStartUp) {
     ShellHarness h(false);
-    {
-        AppState stored;
-        stored.settings.displayHand = true;
-        stored.settings.languageChosen = true;
-        stored.settings.languageInt = 12;
-        DataControl writer;
-        writer.SetState(&stored);
-        writer.SetFolder(h.dir.path);
-        writer.SaveData();
-    }
+    Settings stored;
+    stored.displayHand = true;
+    stored.languageChosen = true;
+    stored.languageInt = 12;
+    StoreSettings(h, stored);
     h.Start();
     h.RunUntil(0.2);
     MenuControl& mc = *h.control;
@@ -296,18 +301,13 @@ TEST(SettingsStartUp, DisplayHandIsOffAfterStartUp) {
 
 TEST(SettingsStartUp, StoredSettingsApplyWithoutTheSettingsScreen) {
     ShellHarness h(false);
-    {
-        AppState stored;
-        stored.settings.masterVolume = 0.4f;
-        stored.settings.musicVol = 0.5f;
-        stored.settings.displayHand = true;
-        stored.settings.languageChosen = true;
-        stored.settings.languageInt = 4;
-        DataControl writer;
-        writer.SetState(&stored);
-        writer.SetFolder(h.dir.path);
-        writer.SaveData();
-    }
+    Settings stored;
+    stored.masterVolume = 0.4f;
+    stored.musicVol = 0.5f;
+    stored.displayHand = true;
+    stored.languageChosen = true;
+    stored.languageInt = 4;
+    StoreSettings(h, stored);
     h.screens = std::vector<ScreenTemplate>{};
     h.Start();
     h.RunUntil(0.2);
