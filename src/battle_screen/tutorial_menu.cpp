@@ -1,6 +1,8 @@
 #include "battle_screen/tutorial_menu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "battle_screen/battle_menu.h"
 #include "battle_screen/visuals_control.h"
@@ -14,6 +16,7 @@
 #include "game/run_data.h"
 #include "game/unit.h"
 #include "shell/menu_control.h"
+#include "shell/popup.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_events.h"
 
@@ -41,10 +44,7 @@ engine::RichText* TextOf(Node* panel) {
     return t ? t->GetComponent<engine::RichText>() : nullptr;
 }
 
-// The x extent and the lower edge of a node in world units.
-struct WorldBox {
-    float left, right, bottom, top;
-};
+using WorldBox = TutorialMenu::Box;
 WorldBox BoxOf(const Node& node) {
     Vec3 c[4];
     node.WorldCorners(c);
@@ -124,24 +124,29 @@ void TutorialMenu::OnFirstActive() {
                 if (then) then();
             },
             m.wideSize);
+        ClearPrompt();
     });
     broker.Subscribe<UIEventSpawnExtraTutorialInfo>(this, [this](const UIEventSpawnExtraTutorialInfo& m) {
         engine::Button* panel = InformationPanel(m.infoType);
         if (!panel) return;
         const size_t before = spawnedPanels.size();
         SpawnInformation(m.infoText, panel, m.infoPosition);
-        if (m.pointsAt && spawnedPanels.size() > before) PointAt(spawnedPanels.back(), m.infoType, *m.pointsAt);
+        if (spawnedPanels.size() == before) return;
+        if (m.pointsAt) PointAt(spawnedPanels.back(), m.infoType, *m.pointsAt);
+        ClearOfAll(spawnedPanels.back(), m.pointsAt);
     });
     broker.Subscribe<UIEventShowTutorialInstruction>(this, [this](const UIEventShowTutorialInstruction& m) {
         Node* panel = m.infoType == TutorialInfoType::Left ? instructionPanelLeft : instructionPanelRight;
+        if (!panel) return;
         ShowInstruction(m.promptText, panel, m.infoPosition);
-        if (m.keepClear && panel) KeepClear(panel, *m.keepClear);
+        ClearOfAll(panel, m.pointsAt, m.keepClear);
     });
     broker.Subscribe<UIEventShowTutorialInfo>(this, [this](const UIEventShowTutorialInfo& m) {
         engine::Button* panel = InformationPanel(m.infoType);
         if (!panel) return;
         ShowInformation(m.promptText, panel, m.infoPosition, m.actionToPerform, m.wideSize);
         if (m.pointsAt) PointAt(panel->GetNode(), m.infoType, *m.pointsAt);
+        ClearOfAll(panel->GetNode(), m.pointsAt);
     });
     broker.Subscribe<UIEventHideTutorialPanels>(this, [this](const UIEventHideTutorialPanels&) { HidePanels(); });
     broker.Subscribe<UIEventMenuClosed>(this, [this](const UIEventMenuClosed& m) {
@@ -173,7 +178,10 @@ void TutorialMenu::SetText(Node* panel, const std::string& text) {
 }
 
 void TutorialMenu::HidePanels() {
-    for (Node* copy : spawnedPanels) Node::Destroy(copy);
+    for (Node* copy : spawnedPanels) {
+        aimedBy_.erase(copy);
+        Node::Destroy(copy);
+    }
     spawnedPanels.clear();
     for (Node* n : {blockingPanel, instructionPanelLeft, instructionPanelRight})
         if (n) n->SetActive(false);
@@ -253,6 +261,7 @@ void TutorialMenu::ShowInformation(const std::string& promptText, engine::Button
     if (!panel) return;
     actionToPerform = std::move(action);
     Node* node = panel->GetNode();
+    RestorePointer(node);
     node->SetActive(true);
     node->SetWorldPosition(position);
     SetText(node, promptText);
@@ -267,6 +276,7 @@ void TutorialMenu::ShowInformation(const std::string& promptText, engine::Button
 
 void TutorialMenu::SpawnInformation(const std::string& promptText, engine::Button* panel, Vec3 position) {
     if (!panel) return;
+    RestorePointer(panel->GetNode());
     Node* copy = Node::Instantiate(*panel->GetNode(), GetNode());
     if (!copy) return;
     copy->SetName(panel->GetNode()->Name() + "Copy");
@@ -276,7 +286,13 @@ void TutorialMenu::SpawnInformation(const std::string& promptText, engine::Butto
     if (Node* second = copy->Child(1)) second->SetActive(false);
     if (auto* b = copy->GetComponent<engine::Button>()) b->interactable = false;  // a copy is not clicked
     spawnedPanels.push_back(copy);
-    copy->SetRectSize({950.0f, copy->RectSize().y});
+    // A copy is a label: at most 950 wide, and no wider than its words, so that it stays off
+    // what lies beside the thing it names.
+    float width = 950.0f;
+    auto* group = copy->GetComponent<engine::VerticalLayoutGroup>();
+    if (engine::RichText* t = TextOf(copy); t && group)
+        width = std::min(width, t->PreferredWidth() + group->padding.left + group->padding.right + kLabelSlack);
+    copy->SetRectSize({width, copy->RectSize().y});
     ScaleForScreen(copy, 3);  // copies label things side by side, up to one a lane
     if (panel == informationPanelRight) copy->SetAnchoredPosition(copy->AnchoredPosition() + Vec2{-75, 0});
     if (panel == informationPanelLeft) copy->SetAnchoredPosition(copy->AnchoredPosition() + Vec2{75, 0});
@@ -317,9 +333,7 @@ void TutorialMenu::KeepOnScreen(Node* panel) {
 
 void TutorialMenu::PointAt(Node* panel, TutorialInfoType type, Vec3 widgetCentre) {
     Node* pointer = panel ? panel->Find("Pointer") : nullptr;
-    Node* target = nullptr;
-    for (auto it = handedOut_.rbegin(); it != handedOut_.rend() && !target; ++it)
-        if (it->first == widgetCentre) target = it->second.Get();
+    Node* target = HandedOut(widgetCentre);
     if (!pointer || !pointer->ActiveSelf() || !target) return;
     engine::Layout::Rebuild(panel);
     // The arrow's tip is the far edge of its box, toward the side it points to; it goes to the
@@ -337,24 +351,236 @@ void TutorialMenu::PointAt(Node* panel, TutorialInfoType type, Vec3 widgetCentre
     KeepOnScreen(panel);
 }
 
-void TutorialMenu::KeepClear(Node* panel, const WorldArea& area) {
+namespace {
+
+WorldBox BoxOfArea(const WorldArea& a) {
+    return {std::min(a.min.x, a.max.x), std::max(a.min.x, a.max.x), std::min(a.min.y, a.max.y),
+            std::max(a.min.y, a.max.y)};
+}
+WorldArea AreaOfNode(const Node& n) {
+    Vec3 c[4];
+    n.WorldCorners(c);
+    return {c[0], c[2]};
+}
+WorldBox Shifted(WorldBox b, float dx, float dy) { return {b.left + dx, b.right + dx, b.bottom + dy, b.top + dy}; }
+// Overlapping by more than a hair (boxes that touch do not cover each other).
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+    constexpr float kHair = 1e-3f;
+    return a.left < b.right - kHair && b.left < a.right - kHair && a.bottom < b.top - kHair && b.bottom < a.top - kHair;
+}
+Node* CanvasOf(Node* n) {
+    while (n->Parent() && !n->GetComponent<engine::Canvas>()) n = n->Parent();
+    return n;
+}
+// Whether an arrow beside its panel still touches the aimed box, with its middle inside the
+// aimed box's span across the arrow's direction.
+bool ArrowReaches(const WorldBox& arrow, const WorldBox& panel, const WorldBox& aimed) {
+    constexpr float kTouch = 0.02f;
+    const WorldBox near{aimed.left - kTouch, aimed.right + kTouch, aimed.bottom - kTouch, aimed.top + kTouch};
+    if (!Overlap(arrow, near)) return false;
+    const float midX = (arrow.left + arrow.right) / 2, midY = (arrow.bottom + arrow.top) / 2;
+    const bool beside = midX < panel.left || midX > panel.right;
+    return beside ? midY > aimed.bottom && midY < aimed.top : midX > aimed.left && midX < aimed.right;
+}
+
+}  // namespace
+
+void TutorialMenu::KeepClear(Node* panel, const std::vector<WorldArea>& areas, const WorldArea* aimed) {
+    if (!panel) return;
     engine::Layout::Rebuild(panel);
     const WorldBox box = BoxOf(*panel);
-    const float left = std::min(area.min.x, area.max.x), right = std::max(area.min.x, area.max.x);
-    const float bottom = std::min(area.min.y, area.max.y), top = std::max(area.min.y, area.max.y);
-    if (box.right <= left || box.left >= right || box.top <= bottom || box.bottom >= top) return;
-    // Below what it must leave uncovered, or above it when there is no room below.
-    Node* canvasNode = panel;
-    while (canvasNode->Parent() && !canvasNode->GetComponent<engine::Canvas>()) canvasNode = canvasNode->Parent();
-    const WorldBox screen = BoxOf(*canvasNode);
-    const float height = box.top - box.bottom;
-    Vec3 p = panel->WorldPosition();
-    if (bottom - kClearGap - height >= screen.bottom)
-        p.y += bottom - kClearGap - box.top;
+    std::vector<WorldBox> boxes;
+    for (const WorldArea& a : areas) boxes.push_back(BoxOfArea(a));
+    auto covers = [&](const WorldBox& b) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const WorldBox& a) { return Overlap(a, b); });
+    };
+    if (!covers(box)) return;
+    Node* pointer = panel->Find("Pointer");
+    const bool pointing = aimed && pointer && pointer->ActiveSelf();
+    const WorldBox arrow = pointing ? BoxOf(*pointer) : WorldBox{};
+    const WorldBox aim = aimed ? BoxOfArea(*aimed) : WorldBox{};
+    // How far the arrow's tip stands out of the panel.
+    const float reach = pointing ? std::max({box.left - arrow.left, arrow.right - box.right, box.bottom - arrow.bottom,
+                                             arrow.top - box.top, 0.0f})
+                                 : 0.0f;
+    // Candidate moves along each axis: none, beside each area on either side, against the
+    // screen's edges, and an arrow's length off the aimed widget; every pair is tried and the
+    // shortest clear one on screen is taken.
+    const WorldBox screen = BoxOf(*CanvasOf(panel));
+    std::vector<float> xs{0, screen.left - box.left, screen.right - box.right};
+    std::vector<float> ys{0, screen.bottom - box.bottom, screen.top - box.top};
+    for (const WorldBox& a : boxes) {
+        xs.push_back(a.left - kClearGap - box.right);
+        xs.push_back(a.right + kClearGap - box.left);
+        ys.push_back(a.bottom - kClearGap - box.top);
+        ys.push_back(a.top + kClearGap - box.bottom);
+    }
+    if (pointing) {
+        xs.push_back(aim.left - reach - box.right);
+        xs.push_back(aim.right + reach - box.left);
+        ys.push_back(aim.bottom - reach - box.top);
+        ys.push_back(aim.top + reach - box.bottom);
+    }
+    constexpr float kEdge = 1e-3f;
+    constexpr float kTurned = 2.0f;     // an arrow moved to another side of its panel costs this much more
+    constexpr float kArrowLost = 1e4f;  // a place where no arrow can reach comes last
+    float bestCost = std::numeric_limits<float>::infinity(), bestX = 0, bestY = 0;
+    std::optional<PointerSide> bestTurn;
+    for (float dx : xs)
+        for (float dy : ys) {
+            const WorldBox moved = Shifted(box, dx, dy);
+            if (moved.left < screen.left - kEdge || moved.right > screen.right + kEdge ||
+                moved.bottom < screen.bottom - kEdge || moved.top > screen.top + kEdge || covers(moved))
+                continue;
+            float cost = std::hypot(dx, dy);
+            std::optional<PointerSide> turn;
+            if (pointing && !ArrowReaches(Shifted(arrow, dx, dy), moved, aim)) {
+                turn = FacingSide(moved, aim, reach, arrow);
+                cost += turn ? kTurned : kArrowLost;
+            }
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestX = dx;
+                bestY = dy;
+                bestTurn = turn;
+            }
+        }
+    if (bestCost == std::numeric_limits<float>::infinity()) return;
+    panel->SetWorldPosition(panel->WorldPosition() + Vec3{bestX, bestY, 0});
+    if (bestTurn) TurnPointer(panel, pointer, *bestTurn, aim);
+}
+
+void TutorialMenu::RestorePointer(Node* panel) {
+    Node* pointer = panel ? panel->Find("Pointer") : nullptr;
+    if (!pointer) return;
+    auto it = pointerPoses_.find(pointer);
+    if (it == pointerPoses_.end()) {
+        pointerPoses_.emplace(pointer, PointerPose{pointer->AnchorMin(), pointer->AnchorMax(), pointer->AnchoredPosition(),
+                                                   pointer->LocalRotationZ()});
+        return;
+    }
+    const PointerPose& pose = it->second;
+    pointer->SetAnchors(pose.anchorMin, pose.anchorMax);
+    pointer->SetAnchoredPosition(pose.position);
+    pointer->SetLocalRotationZ(pose.rotation);
+}
+
+std::optional<TutorialMenu::PointerSide> TutorialMenu::FacingSide(const WorldBox& panel, const WorldBox& aim, float reach,
+                                                                 const WorldBox& arrow) {
+    constexpr float kSlack = 0.02f;
+    // The arrow's half width along the side it would stand on.
+    const float half = std::min(arrow.right - arrow.left, arrow.top - arrow.bottom) / 2;
+    auto spans = [half](float lo, float hi, float aimLo, float aimHi) {
+        return std::max(lo + half, aimLo) < std::min(hi - half, aimHi);
+    };
+    if (std::abs(aim.bottom - panel.top - reach) < kSlack && spans(panel.left, panel.right, aim.left, aim.right))
+        return PointerSide::Up;
+    if (std::abs(panel.bottom - aim.top - reach) < kSlack && spans(panel.left, panel.right, aim.left, aim.right))
+        return PointerSide::Down;
+    if (std::abs(aim.left - panel.right - reach) < kSlack && spans(panel.bottom, panel.top, aim.bottom, aim.top))
+        return PointerSide::Right;
+    if (std::abs(panel.left - aim.right - reach) < kSlack && spans(panel.bottom, panel.top, aim.bottom, aim.top))
+        return PointerSide::Left;
+    return std::nullopt;
+}
+
+void TutorialMenu::TurnPointer(Node* panel, Node* pointer, PointerSide side, const WorldBox& aim) {
+    // The arrow of each side as the layout has it: its anchor on the panel's edge, standing 60
+    // out, turned from pointing up.
+    constexpr float kOut = 60;
+    switch (side) {
+        case PointerSide::Left:
+            pointer->SetAnchors({0, 0.5f}, {0, 0.5f});
+            pointer->SetAnchoredPosition({-kOut, 0});
+            pointer->SetLocalRotationZ(90);
+            break;
+        case PointerSide::Right:
+            pointer->SetAnchors({1, 0.5f}, {1, 0.5f});
+            pointer->SetAnchoredPosition({kOut, 0});
+            pointer->SetLocalRotationZ(-90);
+            break;
+        case PointerSide::Down:
+            pointer->SetAnchors({0.5f, 0}, {0.5f, 0});
+            pointer->SetAnchoredPosition({0, -kOut});
+            pointer->SetLocalRotationZ(180);
+            break;
+        case PointerSide::Up:
+            pointer->SetAnchors({0.5f, 1}, {0.5f, 1});
+            pointer->SetAnchoredPosition({0, kOut});
+            pointer->SetLocalRotationZ(0);
+            break;
+    }
+    engine::Layout::Rebuild(panel);
+    // Along its edge, the arrow goes to the middle of what the panel and the widget share.
+    const WorldBox box = BoxOf(*panel), arrow = BoxOf(*pointer);
+    Vec3 shift{0, 0, 0};
+    if (side == PointerSide::Up || side == PointerSide::Down) {
+        const float half = (arrow.right - arrow.left) / 2;
+        const float mid = (std::max(box.left + half, aim.left) + std::min(box.right - half, aim.right)) / 2;
+        shift.x = mid - (arrow.left + arrow.right) / 2;
+    } else {
+        const float half = (arrow.top - arrow.bottom) / 2;
+        const float mid = (std::max(box.bottom + half, aim.bottom) + std::min(box.top - half, aim.top)) / 2;
+        shift.y = mid - (arrow.bottom + arrow.top) / 2;
+    }
+    pointer->SetWorldPosition(pointer->WorldPosition() + shift);
+}
+
+const std::vector<std::string>& TutorialMenu::HudControlNames() {
+    static const std::vector<std::string> names = {"ManaHolder",   "DrawPileButton",      "DiscardPileButton",
+                                                   "ManaHolderAI", "EnemyDrawPileButton", "EnemyDiscardPileButton",
+                                                   "EndTurnButton", "SettingsButton"};
+    return names;
+}
+
+std::vector<WorldArea> TutorialMenu::AreasToKeepClear(const Node* except) const {
+    std::vector<WorldArea> out;
+    if (BattleMenu* battle = BattleMenu::Instance; battle && battle->IsOpen() && battle->GetNode())
+        for (const std::string& name : HudControlNames())
+            if (Node* n = battle->GetNode()->Find(name); n && n->ActiveInHierarchy() && n->HasRect())
+                out.push_back(AreaOfNode(*n));
+    for (Node* copy : spawnedPanels)
+        if (copy && copy != except && copy->ActiveSelf()) out.push_back(AreaOfNode(*copy));
+    return out;
+}
+
+std::optional<WorldArea> TutorialMenu::AimedArea(const std::optional<Vec3>& widgetCentre) const {
+    Node* widget = widgetCentre ? HandedOut(*widgetCentre) : nullptr;
+    if (!widget || !widget->HasRect()) return std::nullopt;
+    return AreaOfNode(*widget);
+}
+
+Node* TutorialMenu::AimedWidget(const Node* panel) const {
+    auto it = aimedBy_.find(panel);
+    return it == aimedBy_.end() ? nullptr : it->second.Get();
+}
+
+void TutorialMenu::ClearOfAll(Node* panel, const std::optional<Vec3>& widgetCentre, const std::optional<WorldArea>& alsoClear) {
+    std::vector<WorldArea> areas = AreasToKeepClear(panel);
+    if (alsoClear) areas.push_back(*alsoClear);
+    const std::optional<WorldArea> aimed = AimedArea(widgetCentre);
+    if (aimed) areas.push_back(*aimed);
+    if (Node* widget = widgetCentre ? HandedOut(*widgetCentre) : nullptr)
+        aimedBy_[panel] = widget->Ref();
     else
-        p.y += top + kClearGap - box.bottom;
-    panel->SetWorldPosition(p);
-    KeepOnScreen(panel);
+        aimedBy_.erase(panel);
+    KeepClear(panel, areas, aimed ? &*aimed : nullptr);
+}
+
+Node* TutorialMenu::PromptFrame() const {
+    MenuControl* mc = Mc();
+    Popup* popup = mc ? mc->currentPopup : nullptr;
+    return popup && !popup->isClosing ? popup->mainFrame : nullptr;
+}
+
+void TutorialMenu::ClearPrompt() {
+    Node* frame = PromptFrame();
+    if (!frame) return;
+    // Measured at the size it grows to.
+    const float growing = frame->LocalScale().x;
+    frame->SetLocalScale(Popup::FrameScale());
+    KeepClear(frame, AreasToKeepClear(nullptr));
+    frame->SetLocalScale(growing);
 }
 
 // ---- what the scripts ask of the battle screen ----
@@ -396,6 +622,12 @@ std::optional<Vec3> TutorialMenu::CardWidgetPosition(int32_t saveID) {
     Node* n = BattleNode(name);
     if (!n) return std::nullopt;
     return HandOut(n);
+}
+
+Node* TutorialMenu::HandedOut(const Vec3& widgetCentre) const {
+    for (auto it = handedOut_.rbegin(); it != handedOut_.rend(); ++it)
+        if (it->first == widgetCentre) return it->second.Get();
+    return nullptr;
 }
 
 Vec3 TutorialMenu::HandOut(Node* widget) {

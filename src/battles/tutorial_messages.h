@@ -43,6 +43,9 @@ struct UIEventShowTutorialInstruction {
     TutorialInfoType infoType = TutorialInfoType::Centre;
     // What the instruction asks the player to press: the panel leaves it uncovered.
     std::optional<WorldArea> keepClear = std::nullopt;
+    // The centre of the widget the instruction was placed by (as the screen hooks gave it): the
+    // panel leaves that widget uncovered too.
+    std::optional<engine::Vec3> pointsAt = std::nullopt;
 };
 
 // One more information panel.

@@ -133,12 +133,13 @@ void Step::Extra(const std::string& term, std::optional<engine::Vec3> at, Tutori
 }
 
 void Step::Instruction(const std::string& term, std::optional<engine::Vec3> at, TutorialInfoType type) {
-    target_.reset();
+    auto target = std::exchange(target_, std::nullopt);
     if (failed_ || !at) return;
     UIEventShowTutorialInstruction m;
     m.promptText = campaign::LookUpText(term);
     m.infoPosition = *at;
     m.infoType = type;
+    m.pointsAt = target;
     Publish(m);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/collection_menu.h"
 #include "shell/menu_control.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/deck_widgets.h"
 #include "shell/widgets/visible_card.h"
 
 namespace fb {
@@ -31,6 +32,17 @@ engine::Button* AdventureButton(const char* name) {
     BasicMenu* adventure = ScreenNamed("AdventureMenu");
     Node* n = adventure ? adventure->GetNode()->Find(name) : nullptr;
     return n ? n->GetComponent<engine::Button>() : nullptr;
+}
+
+// The button of the deck list's create-deck widget, when the collection shows it.
+engine::Button* CreateDeckButton() {
+    auto* collection = Mc() ? Mc()->FindMenu<CollectionMenu>() : nullptr;
+    if (!collection) return nullptr;
+    for (VisibleCard* widget : collection->ActiveGridWidgets())
+        if (auto* deck = dynamic_cast<VisibleDeck*>(widget);
+            deck && deck->createButton && deck->createButton->GetNode()->ActiveInHierarchy())
+            return deck->createButton;
+    return nullptr;
 }
 
 Vec3 WorldOf(const engine::Button* b) { return b && b->GetNode() ? b->GetNode()->WorldPosition() : Vec3{0, 0, 0}; }
@@ -143,14 +155,17 @@ void DeckTutorial::NextStep() {
     switch (value) {
         case -1: ShowInfo("DeckBuildingTutorialInformation01", {0, 0, 0}); break;
         case 0: {
-            Vec3 at = WorldOf(AdventureButton("DeckBuilderButton")) + Vec3{-2.5f, 0, 0};
-            ShowInstruction("DeckBuildingTutorialInstruction01", at, static_cast<int>(TutorialInfoType::Right));
+            // Every instruction leaves the control it asks for uncovered.
+            engine::Button* deckBuilder = AdventureButton("DeckBuilderButton");
+            Vec3 at = WorldOf(deckBuilder) + Vec3{-2.5f, 0, 0};
+            ShowInstruction("DeckBuildingTutorialInstruction01", at, static_cast<int>(TutorialInfoType::Right), AreaOf(deckBuilder));
             broker.SubscribeOnce<UIEventShowCollection>(this, [advanceIfRunning](const UIEventShowCollection&) { advanceIfRunning(); });
             break;
         }
         case 1: ShowInfo("DeckBuildingTutorialInformation02", {0, 0, 0}); break;
         case 2:
-            ShowInstruction("DeckBuildingTutorialInstruction02", {0, 1, 0}, static_cast<int>(TutorialInfoType::Left));
+            ShowInstruction("DeckBuildingTutorialInstruction02", {0, 1, 0}, static_cast<int>(TutorialInfoType::Left),
+                            AreaOf(CreateDeckButton()));
             broker.SubscribeFirstWhere<VisibleCardInteraction>(
                 this, [](const VisibleCardInteraction& m) { return m.interactionType == UIInteractionType::CreateDeck; },
                 [advanceIfRunning](const VisibleCardInteraction&) { advanceIfRunning(); });
@@ -168,7 +183,6 @@ void DeckTutorial::NextStep() {
         case 8: {
             auto* collection = mc->FindMenu<CollectionMenu>();
             engine::Button* back = collection ? collection->backButton : nullptr;
-            // The panel leaves the Back button it asks for uncovered.
             ShowInstruction("DeckBuildingTutorialInstruction04", WorldOf(back) + Vec3{2.5f, -0.5f, 0},
                             static_cast<int>(TutorialInfoType::Left), AreaOf(back));
             if (back) back->onClick.SubscribeOnce([advanceIfRunning] { advanceIfRunning(); }, this);

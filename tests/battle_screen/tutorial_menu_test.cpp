@@ -7,11 +7,15 @@
 #include "engine/core/broker.h"
 #include "engine/sdl/scene.h"
 #include "game/game_events.h"
+#include "shell/adventure_menu.h"
 #include "shell/collection_menu.h"
+#include "shell/main_menu.h"
+#include "shell/widgets/deck_widgets.h"
 #include "shell/popup.h"
 #include "shell/ui_events.h"
 #include "shell/support/screen_pointer.h"
 #include "support/battle_harness.h"
+#include "support/tutorial_panels.h"
 
 namespace fb {
 namespace {
@@ -100,7 +104,7 @@ TEST_F(OverlayFixture, CopiesOfTheSidePanelsAreShiftedTowardTheMiddleAndGoWithTh
     for (size_t i = 0; i < 5; ++i) {
         Node* copy = overlay().spawnedPanels[i];
         EXPECT_NEAR(copy->AnchoredPosition().x, shifts[i], 1e-3f);
-        EXPECT_FLOAT_EQ(copy->RectSize().x, 950);
+        EXPECT_LT(copy->RectSize().x, 950);  // a label as wide as its words
         EXPECT_FALSE(copy->Child(1)->ActiveSelf());  // no "tap to continue" on a copy
     }
     EXPECT_FALSE(overlay().blockingPanel->ActiveSelf());
@@ -229,13 +233,7 @@ TEST_F(OverlayFixture, EventsLoggedWhenAPromptIsDismissedAreReplayedAtOnce) {
 // Battle 1's labels of the HUD: each side panel's arrow reaches the edge of the button it names,
 // on a wide, a 16:9 and an upright screen alike.
 TEST(OverlayPointers, ReachWhatTheyPointAtAtEveryShape) {
-    struct Case {
-        TutorialInfoType side;
-        const char* widget;
-    };
-    const Case steps[] = {{TutorialInfoType::Right, "EndTurnButton"},
-                          {TutorialInfoType::Left, "DrawPileButton"},
-                          {TutorialInfoType::Right, "DiscardPileButton"}};
+    const char* const steps[] = {"EndTurnButton", "DrawPileButton", "DiscardPileButton"};
     for (Vec2 size : {Vec2{1260, 540}, Vec2{960, 540}, Vec2{540, 1170}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         BattleHarness h;
@@ -249,82 +247,90 @@ TEST(OverlayPointers, ReachWhatTheyPointAtAtEveryShape) {
         h.mc().BlockingPopupDismissed(true);  // the lane labels and a panel
         h.Run(0.5);
         overlay.informationPanelCentre->Click();
-        for (const Case& c : steps) {
-            SCOPED_TRACE(c.widget);
+        for (const char* widget : steps) {
+            SCOPED_TRACE(widget);
             h.Run(0.5);
             ASSERT_FALSE(overlay.spawnedPanels.empty());
-            Node* pointer = overlay.spawnedPanels.back()->Find("Pointer");
+            Node* label = overlay.spawnedPanels.back();
+            Node* pointer = label->Find("Pointer");
             ASSERT_TRUE(pointer && pointer->ActiveInHierarchy());
-            Vec3 p[4], w[4];
-            pointer->WorldCorners(p);
-            h.menu().GetNode()->Find(c.widget)->WorldCorners(w);
-            const float tip = c.side == TutorialInfoType::Left ? std::min(p[0].x, p[2].x) : std::max(p[0].x, p[2].x);
-            const float edge = c.side == TutorialInfoType::Left ? std::max(w[0].x, w[2].x) : std::min(w[0].x, w[2].x);
-            EXPECT_NEAR(tip, edge, 0.05f);
-            const float arrowY = (p[0].y + p[2].y) / 2;
-            EXPECT_GT(arrowY, std::min(w[0].y, w[2].y));
-            EXPECT_LT(arrowY, std::max(w[0].y, w[2].y));
+            ASSERT_NE(overlay.AimedWidget(label), nullptr);
+            EXPECT_EQ(overlay.AimedWidget(label)->Name(), widget);
+            // Its arrow reaches the button from the side that is free, and nothing is covered.
+            paneltest::PanelLook look;
+            paneltest::LookAtPanels(look, widget);
+            for (const std::string& fault : look.faults) ADD_FAILURE() << fault;
             ASSERT_NE(h.mc().currentPopup, nullptr);
             h.mc().BlockingPopupDismissed(true);
         }
     }
 }
 
-// The deck-building lesson followed through the overlay's own panels: its last instruction, which
-// asks for the Back button, leaves that button uncovered, held sideways and upright.
-TEST(DeckLessonOverlay, TheLastInstructionLeavesTheBackButtonItAsksForUncovered) {
-    for (Vec2 size : {Vec2{960, 540}, Vec2{540, 1170}}) {
-        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+// The deck-building lesson followed as a player meets it, from the adventure into the deck
+// builder, at every screen shape: each instruction stays on screen and leaves the control it
+// asks for uncovered and pressable, and no panel of the lesson breaks the rules of the panels.
+TEST(DeckLessonOverlay, EveryInstructionLeavesWhatItAsksForUncoveredAtEveryShape) {
+    for (const auto& [width, height] : paneltest::EveryShape()) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(shape);
         BattleHarness h;
         h.shell.app->SetRendering(false);  // the screen keeps the size set here
-        h.shell.app->GetScene().SetScreenSize(size);
+        h.shell.app->GetScene().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
         h.Run(0.1);
         ScreenPointer p(*h.shell.app);
         auto run = std::make_shared<RunData>();
-        run->inRun = true;
-        run->isPvE = true;
+        run->BeginRun();
         run->battlesCompleted = 5;
-        auto deck = std::make_shared<Deck>();
-        deck->deckType = DeckType::PvE;
-        deck->saveID = run->GetNextSaveID();
-        run->decks.push_back(deck);
         h.mc().runData = run;
-        auto& broker = engine::MessageBroker::Instance();
+        if (auto* title = h.mc().FindMenu<MainMenu>()) title->HideMenu(true);
+        engine::MessageBroker::Instance().Publish(UIEventShowAdventureMenu{});
+        auto* adventure = h.mc().FindMenu<AdventureMenu>();
         auto* collection = h.mc().FindMenu<CollectionMenu>();
-        ASSERT_NE(collection, nullptr);
+        ASSERT_TRUE(adventure && collection);
         TutorialMenu& overlay = *TutorialMenu::Instance;
+        paneltest::PanelLook look;
+        auto settle = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                p.Frame();
+                paneltest::LookAtPanels(look, shape);
+            }
+        };
         auto info = [&] {
-            p.Frames(2);
+            settle(30);
             ASSERT_TRUE(overlay.informationPanelCentre->GetNode()->ActiveInHierarchy());
             p.Click(overlay.informationPanelCentre->GetNode());
         };
-        broker.Publish(UIEventShowingAdventureBattle{5});
+        // The instruction on screen leaves `asked` whole in sight and pressable, then it is pressed.
+        auto instruction = [&](Node* asked) {
+            settle(30);
+            ASSERT_NE(asked, nullptr);
+            Node* panel = overlay.instructionPanelLeft->ActiveInHierarchy() ? overlay.instructionPanelLeft : overlay.instructionPanelRight;
+            ASSERT_TRUE(panel->ActiveInHierarchy());
+            const auto box = paneltest::BoxOf(*panel);
+            EXPECT_TRUE(paneltest::Inside(box, paneltest::BoxOf(*overlay.GetNode()))) << "off the screen";
+            EXPECT_FALSE(paneltest::Covers(box, paneltest::BoxOf(*asked))) << "the panel covers " << asked->Name();
+            EXPECT_TRUE(p.Reaches(asked)) << asked->Name();
+            p.Click(asked);
+        };
+        settle(300);  // the adventure opens with the lesson's first panel
         info();
-        UIEventShowCollection open;
-        open.inRun = true;
-        broker.Publish(open);
-        p.Frames(30);
+        instruction(adventure->deckBuilderButton->GetNode());
+        settle(30);
+        ASSERT_TRUE(collection->IsOpen());
         info();
-        p.Click(collection->ActiveGridWidgets().back()->GetNode()->Find("CreateButton"));
+        Node* create = nullptr;
+        for (VisibleCard* widget : collection->ActiveGridWidgets())
+            if (auto* deck = dynamic_cast<VisibleDeck*>(widget); deck && deck->createButton && deck->createButton->GetNode()->ActiveInHierarchy())
+                create = deck->createButton->GetNode();
+        instruction(create);
         ASSERT_NE(collection->editingDeck, nullptr);
         info();
         info();
-        p.Click(collection->ActiveGridWidgets().front()->GetNode());
+        instruction(collection->ActiveGridWidgets().front()->GetNode());
         info();
         info();
-        p.Frames(2);
-        Node* panel = overlay.instructionPanelLeft;
-        ASSERT_TRUE(panel->ActiveInHierarchy());
-        const auto a = OverlayFixture::BoxOf(panel), b = OverlayFixture::BoxOf(collection->backButton->GetNode());
-        EXPECT_TRUE(a.right <= b.left || a.left >= b.right || a.top <= b.bottom || a.bottom >= b.top)
-            << "the panel covers the Back button";
-        EXPECT_TRUE(p.Reaches(collection->backButton->GetNode()));
-        // On the screen still.
-        const auto screen = OverlayFixture::BoxOf(overlay.GetNode());
-        EXPECT_GE(a.left, screen.left - 1e-3f);
-        EXPECT_LE(a.right, screen.right + 1e-3f);
-        EXPECT_GE(a.bottom, screen.bottom - 1e-3f);
-        EXPECT_LE(a.top, screen.top + 1e-3f);
+        instruction(collection->backButton->GetNode());
+        for (const std::string& fault : look.faults) ADD_FAILURE() << fault;
     }
 }
 
