@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/scene.h"
 #include "shell/canvas_fit.h"
+#include "shell/input_words.h"
 #include "game/card.h"
 #include "game/game_events.h"
 #include "game/player.h"
@@ -167,7 +168,8 @@ engine::Button* TutorialMenu::InformationPanel(TutorialInfoType type) const {
 
 std::string TutorialMenu::Names(const std::string& text) {
     MenuControl* mc = Mc();
-    return mc ? mc->ReplaceCardIDsWithNames(text) : text;
+    const std::string worded = WithInputWords(text);
+    return mc ? mc->ReplaceCardIDsWithNames(worded) : worded;
 }
 
 void TutorialMenu::SetText(Node* panel, const std::string& text) {
@@ -265,6 +267,9 @@ void TutorialMenu::ShowInformation(const std::string& promptText, engine::Button
     node->SetActive(true);
     node->SetWorldPosition(position);
     SetText(node, promptText);
+    if (Node* hint = node->Find("ContinueHint"))
+        if (auto* t = hint->GetComponent<engine::RichText>(); t && Mc())
+            t->SetText(WithInputWords(Mc()->GetLocalizedString("TutorialTapToContinue")));
     if (blockingPanel) blockingPanel->SetActive(true);
     node->SetRectSize({wideSize ? 1800.0f : 1200.0f, node->RectSize().y});
     ScaleForScreen(node);
@@ -558,7 +563,12 @@ Node* TutorialMenu::AimedWidget(const Node* panel) const {
 void TutorialMenu::ClearOfAll(Node* panel, const std::optional<Vec3>& widgetCentre, const std::optional<WorldArea>& alsoClear) {
     std::vector<WorldArea> areas = AreasToKeepClear(panel);
     if (alsoClear) areas.push_back(*alsoClear);
-    const std::optional<WorldArea> aimed = AimedArea(widgetCentre);
+    // A panel with an arrow leaves what it points at in sight, and an instruction what it asks
+    // for; a label without an arrow (a lane's name) stands on the place it names.
+    Node* pointer = panel->Find("Pointer");
+    const bool instruction = panel == instructionPanelLeft || panel == instructionPanelRight;
+    const std::optional<WorldArea> aimed =
+        instruction || (pointer && pointer->ActiveSelf()) ? AimedArea(widgetCentre) : std::nullopt;
     if (aimed) areas.push_back(*aimed);
     if (Node* widget = widgetCentre ? HandedOut(*widgetCentre) : nullptr)
         aimedBy_[panel] = widget->Ref();

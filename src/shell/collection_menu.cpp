@@ -1,5 +1,7 @@
 #include "shell/collection_menu.h"
 
+#include "shell/input_words.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -486,7 +488,7 @@ void CollectionMenu::TabPressed(int index) {
 void CollectionMenu::HelpPressed() {
     MenuControl& mc = Mc();
     mc.PlaySound("SFX", "PressButton");
-    mc.ShowCentreNotification(mc.GetLocalizedString("DeckRulesPrompt"), nullptr);
+    mc.ShowCentreNotification(WithInputWords(mc.GetLocalizedString("DeckRulesPrompt")), nullptr);
 }
 
 void CollectionMenu::BackPressed() {

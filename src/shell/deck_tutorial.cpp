@@ -5,6 +5,7 @@
 #include "engine/sdl/resources.h"
 #include "engine/sdl/widgets.h"
 #include "shell/collection_menu.h"
+#include "shell/input_words.h"
 #include "shell/menu_control.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/deck_widgets.h"
@@ -117,7 +118,7 @@ void DeckTutorial::HideBanner() {
 
 void DeckTutorial::ShowInfo(const char* term, Vec3 position) {
     if (!OverlayListens()) {
-        Mc()->ShowCentreNotification(Mc()->GetLocalizedString(term), [this] { NextStep(); });
+        Mc()->ShowCentreNotification(WithInputWords(Mc()->GetLocalizedString(term)), [this] { NextStep(); });
         return;
     }
     UIEventShowTutorialInfo m;
@@ -130,7 +131,7 @@ void DeckTutorial::ShowInfo(const char* term, Vec3 position) {
 
 void DeckTutorial::ShowInstruction(const char* term, Vec3 position, int infoType, std::optional<WorldArea> keepClear) {
     if (!OverlayListens()) {
-        ShowBanner(Mc()->GetLocalizedString(term), position);
+        ShowBanner(WithInputWords(Mc()->GetLocalizedString(term)), position);
         return;
     }
     UIEventShowTutorialInstruction m;

@@ -230,6 +230,29 @@ TEST_F(OverlayFixture, EventsLoggedWhenAPromptIsDismissedAreReplayedAtOnce) {
     EXPECT_TRUE(overlay().instructionPanelRight->ActiveSelf());
 }
 
+// A panel names the press of the pointer the player holds: a tap after a touch, a click after
+// the mouse moved, in its own words and in its hint.
+TEST_F(OverlayFixture, AnInformationPanelNamesThePressOfThePointerInUse) {
+    auto textOf = [](Node* panel, const char* child) {
+        return panel->Find(child)->GetComponent<engine::RichText>()->Text();
+    };
+    Node* panel = overlay().informationPanelCentre->GetNode();
+    UIEventShowTutorialInfo info;
+    info.promptText = "{Tap} this panel, then {tap} a card.";
+    h.script.TouchDown(1, {10, 10});
+    h.Frame();
+    h.script.TouchUp(1, {10, 10});
+    h.Frame();
+    Publish(info);
+    EXPECT_EQ(textOf(panel, "Text"), "Tap this panel, then tap a card.");
+    EXPECT_EQ(textOf(panel, "ContinueHint"), "Tap to continue");
+    h.script.MouseMove({20, 20});
+    h.Frame();
+    Publish(info);
+    EXPECT_EQ(textOf(panel, "Text"), "Click this panel, then click a card.");
+    EXPECT_EQ(textOf(panel, "ContinueHint"), "Click to continue");
+}
+
 // Battle 1's labels of the HUD: each side panel's arrow reaches the edge of the button it names,
 // on a wide, a 16:9 and an upright screen alike.
 TEST(OverlayPointers, ReachWhatTheyPointAtAtEveryShape) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -74,6 +75,27 @@ TEST(CampaignWords, EveryCharacterHasAPortrait) {
     for (const auto& name : cast)
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(std::string(FB_GENERATED_ASSET_DIR) + "/Dialogue/" + name + ".png")))
             << name;
+}
+
+// The lessons name the player's press with the gesture mark ("{Tap}", "{tap}"), filled in with
+// "Tap" or "Click" for the pointer in use: no lesson text says "tap" or "click" itself.
+TEST(CampaignWords, LessonsNameThePressByThePointerInUse) {
+    const auto terms = EnglishTerms();
+    const std::regex literal("\\b([Tt]ap|[Cc]lick)(s|ping|ing|ed)?\\b");
+    int marked = 0;
+    for (const auto& [term, text] : terms.items()) {
+        const bool lesson = term.rfind("Battle0", 0) == 0 || term.rfind("DeckBuildingTutorial", 0) == 0 ||
+                            term.rfind("Tutorial", 0) == 0 || term == "DeckRulesPrompt";
+        if (!lesson || !text.is_string() || term.find("ItemDescription") != std::string::npos) continue;
+        std::string words = text.get<std::string>();
+        marked += words.find("{Tap}") != std::string::npos || words.find("{tap}") != std::string::npos;
+        for (const char* mark : {"{Tap}", "{tap}"})
+            for (size_t at = words.find(mark); at != std::string::npos; at = words.find(mark)) words.erase(at, 5);
+        EXPECT_FALSE(std::regex_search(words, literal)) << term << ": " << text.get<std::string>();
+    }
+    EXPECT_GE(marked, 6);
+    EXPECT_EQ(Text(terms, "GestureTap"), "tap");
+    EXPECT_EQ(Text(terms, "GestureClick"), "click");
 }
 
 }  // namespace

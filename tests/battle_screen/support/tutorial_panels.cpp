@@ -91,10 +91,11 @@ void LookAtPanels(PanelLook& look, const std::string& where) {
         const Node* node;
         std::string name;
         bool label;
+        bool instruction = false;
     };
     std::vector<Shown> panels;
     for (Node* n : {overlay->instructionPanelLeft, overlay->instructionPanelRight})
-        if (n && n->ActiveInHierarchy()) panels.push_back({n, "instruction \"" + TextOf(*n) + "\"", false});
+        if (n && n->ActiveInHierarchy()) panels.push_back({n, "instruction \"" + TextOf(*n) + "\"", false, true});
     for (engine::Button* b : {overlay->informationPanelCentre, overlay->informationPanelLeft, overlay->informationPanelRight,
                               overlay->informationPanelDown, overlay->informationPanelUp})
         if (b && b->GetNode()->ActiveInHierarchy())
@@ -114,13 +115,15 @@ void LookAtPanels(PanelLook& look, const std::string& where) {
         if (!Inside(box, screen)) fault(p.name + " leaves the screen " + Describe(box) + " of " + Describe(screen));
         for (const auto& [name, h] : hud)
             if (Covers(box, h)) fault(p.name + " covers " + name);
-        // A hit shakes the board for a moment: its widgets are compared at rest.
-        if (Node* widget = overlay->AimedWidget(p.node); widget && !Shaking(*widget)) {
+        // What a panel with an arrow points at, and what an instruction asks for, stays in
+        // sight; a label without an arrow stands on the place it names. A hit shakes the board
+        // for a moment: its widgets are compared at rest.
+        const Node* arrow = p.node->Find("Pointer");
+        const bool pointing = arrow && arrow->ActiveInHierarchy();
+        if (Node* widget = overlay->AimedWidget(p.node); widget && !Shaking(*widget) && (pointing || p.instruction)) {
             const Box aimed = BoxOf(*widget);
             if (Covers(box, aimed)) fault(p.name + " covers " + widget->Name() + ", which it points at");
-            const Node* arrow = p.node->Find("Pointer");
-            if (arrow && arrow->ActiveInHierarchy() && !Reaches(BoxOf(*arrow), box, aimed))
-                fault(p.name + "'s arrow misses " + widget->Name());
+            if (pointing && !Reaches(BoxOf(*arrow), box, aimed)) fault(p.name + "'s arrow misses " + widget->Name());
         }
         if (p.label)
             for (const Shown& other : panels)
