@@ -1,8 +1,13 @@
 // Raising one event in a battle with 90 cards in each player's list: snapshot, delivery to
-// every active card, UI message and JSON text. Report the median (--benchmark_repetitions=9).
+// every active card and UI message (the event's JSON text is written when a save asks; the
+// second benchmark asks at once). Report the median (--benchmark_repetitions=9); the counter
+// allocs_per_event is the heap allocations one raised event makes.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "engine/core/broker.h"
 #include "game/battle.h"
@@ -15,6 +20,24 @@
 #include "game/run_data.h"
 #include "game/spell.h"
 #include "game/unit.h"
+
+// Every heap allocation of this program is counted.
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+// Kept out of line, new and delete both, so that the compiler does not pair an inlined malloc or
+// free with a new expression.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,19 +121,30 @@ struct Fixture {
     }
 };
 
-void BM_RaiseOneEvent(benchmark::State& state) {
+// One event raised; with `text`, its JSON text written too (as a save or the digest asks).
+void RaiseEvents(benchmark::State& state, bool text) {
     Fixture f;
+    uint64_t allocations = 0, events = 0;
     for (auto _ : state) {
+        const uint64_t before = gAllocations.load(std::memory_order_relaxed);
         auto e = std::make_shared<GameEventUnitTapped>();
         e->unitSaveID = 7;
         f.battle->BroadCastGameEvent(e);
-        benchmark::DoNotOptimize(e->gameEventDataString);
+        if (text) benchmark::DoNotOptimize(e->DataString());
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++events;
         state.PauseTiming();
         f.battle->gameEvents.clear();
         state.ResumeTiming();
     }
+    state.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(events ? events : 1);
     engine::MessageBroker::Instance().Clear();
 }
+
+void BM_RaiseOneEvent(benchmark::State& state) { RaiseEvents(state, false); }
 BENCHMARK(BM_RaiseOneEvent)->Unit(benchmark::kMicrosecond);
+
+void BM_RaiseOneEventWithItsText(benchmark::State& state) { RaiseEvents(state, true); }
+BENCHMARK(BM_RaiseOneEventWithItsText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

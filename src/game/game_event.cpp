@@ -205,7 +205,18 @@ void GameEvent::BroadCastGameEvent() {
 
     AfterBroadCast();
     gameEventDataString.reset();
-    gameEventDataString = SaveToString();
+    if (HoldsSharedTarget())
+        gameEventDataString = SaveToString();
+    else
+        dataStringPending_ = true;
+}
+
+const std::optional<std::string>& GameEvent::DataString() {
+    if (dataStringPending_) {
+        dataStringPending_ = false;
+        gameEventDataString = SaveToString();
+    }
+    return gameEventDataString;
 }
 
 json::Json GameEvent::ToJson() {

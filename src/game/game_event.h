@@ -13,6 +13,7 @@
 #include "engine/core/json.h"
 #include "game/card.h"
 #include "game/enums.h"
+#include "game/target.h"
 
 namespace fb {
 
@@ -20,12 +21,37 @@ class RunData;
 
 // Declares the class name and the class tag of an event record. The event records are final
 // classes: EventCast tells them apart by their tag.
-#define FB_EVENT_CLASS(Name)                                            \
-    FB_CLASS(Name)                                                      \
-public:                                                                 \
-    using EventRecordClass = Name;                                      \
-    static constexpr char kEventClassTag[] = #Name;                     \
-    const void* EventClassTag() const override { return kEventClassTag; }
+#define FB_EVENT_CLASS(Name)                                                         \
+    FB_CLASS(Name)                                                                   \
+public:                                                                              \
+    using EventRecordClass = Name;                                                   \
+    static constexpr char kEventClassTag[] = #Name;                                  \
+    const void* EventClassTag() const override { return kEventClassTag; }            \
+    bool HoldsSharedTarget() const override { return ::fb::detail::HoldsSharedTarget<Name>(); }
+
+namespace detail {
+
+// Finds whether a record's saved fields hold a Target: targets are shared objects that the rules
+// go on changing (a power asked on the attack's target writes its running amount into it).
+struct SharedTargetProbe {
+    bool found = false;
+    template <class T>
+    void operator()(const char*, T&) {}
+    void operator()(const char*, TargetPtr&) { found = true; }
+};
+
+template <class E>
+bool HoldsSharedTarget() {
+    static const bool held = [] {
+        E record;
+        SharedTargetProbe probe;
+        record.Fields(probe);
+        return probe.found;
+    }();
+    return held;
+}
+
+}  // namespace detail
 
 class GameEvent : public std::enable_shared_from_this<GameEvent> {
 public:
@@ -38,6 +64,8 @@ public:
     RunData* runData = nullptr;
     // ---- saved, in declared order ----
     std::optional<std::string> gameEventClassName;
+    // The event's own JSON text. A raised event writes it when it is first asked for: read it
+    // through DataString().
     std::optional<std::string> gameEventDataString;
     int32_t roundNumber = 0;
     std::vector<int32_t> saveIDs;
@@ -87,6 +115,8 @@ public:
     // it holds the class name so that no two tags could ever be merged into one).
     static constexpr char kEventClassTag[] = "GameEvent";
     virtual const void* EventClassTag() const { return kEventClassTag; }
+    // Whether the saved fields hold a Target (see detail::SharedTargetProbe).
+    virtual bool HoldsSharedTarget() const { return false; }
     virtual void WriteFields(json::JsonWriter& w) { Fields(w); }
     virtual void WriteFieldsText(JsonTextWriter& w) { Fields(w); }
     virtual void ReadFields(json::JsonReader& r) { Fields(r); }
@@ -102,6 +132,13 @@ public:
     void BroadCastGameEvent();
     // BeforeSerialise, then the JSON text of the saved fields.
     std::string SaveToString();
+    // The event's text as it was when the event had been raised (null for an event never raised
+    // nor loaded). The pipeline leaves the text of a raised event to be written here, when a
+    // save, a digest or a test first asks: its fields stay as they were raised, except a shared
+    // Target, which is why an event holding one is written at once.
+    const std::optional<std::string>& DataString();
+    // Whether the text is still to be written.
+    bool DataStringPending() const { return dataStringPending_; }
     json::Json ToJson();
     // Reads the saved fields from JSON text; false (and a log line) when unreadable.
     bool ReadFromString(const std::string& text);
@@ -110,6 +147,9 @@ public:
     CardList GetHandCardsAtThisTime(int playerIndex) const;
     // A new event of the class named `className`, or null. Never throws.
     static std::shared_ptr<GameEvent> Create(std::string_view className);
+
+private:
+    bool dataStringPending_ = false;
 };
 
 using GameEventPtr = std::shared_ptr<GameEvent>;

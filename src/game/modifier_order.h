@@ -69,12 +69,19 @@ void SortInModifierOrder(Entry* first, Entry* last) {
     if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
 }
 
+// Puts the entries in modifier order into `out` (emptied first).
 template <class I>
-ModifierList<I> SortModifiers(std::vector<OrderEntry<I>>& entries) {
+void SortModifiersInto(std::vector<OrderEntry<I>>& entries, ModifierList<I>& out) {
     SortInModifierOrder(entries.data(), entries.data() + entries.size());
-    ModifierList<I> out;
+    out.clear();
     out.reserve(entries.size());
     for (auto& e : entries) out.push_back(std::move(e.m));
+}
+
+template <class I>
+ModifierList<I> SortModifiers(std::vector<OrderEntry<I>>& entries) {
+    ModifierList<I> out;
+    SortModifiersInto<I>(entries, out);
     return out;
 }
 
@@ -201,7 +208,9 @@ public:
     SnapshotModifierScope& operator=(const SnapshotModifierScope&) = delete;
 
 private:
-    detail::SnapshotModifiers lists_;
+    // Taken from a pool and given back emptied: the lists keep their room from one snapshot to
+    // the next, so that a snapshot allocates nothing for them.
+    detail::SnapshotModifiers* lists_;
     detail::SnapshotModifiers* previous_;
 };
 

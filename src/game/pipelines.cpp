@@ -1,5 +1,7 @@
 // The modifier pipelines: cost, trap cost, targets, power, maximum hit points, attack and block.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "game/battle.h"
 #include "game/card.h"
@@ -21,19 +23,42 @@ SnapshotModifiers*& CurrentSnapshotModifiers() {
 }
 }  // namespace detail
 
+namespace {
+
+// The snapshot lists not in use, and the lists a snapshot sorts its entries in. A snapshot
+// raises no event, so no two are ever built at once; scopes may still nest, each with its own lists.
+std::vector<std::unique_ptr<detail::SnapshotModifiers>>& SnapshotListPool() {
+    static std::vector<std::unique_ptr<detail::SnapshotModifiers>> pool;
+    return pool;
+}
+
+template <class I>
+std::vector<detail::OrderEntry<I>>& ScratchEntries() {
+    static std::vector<detail::OrderEntry<I>> entries;
+    entries.clear();
+    return entries;
+}
+
+}  // namespace
+
 SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(detail::CurrentSnapshotModifiers()) {
-    lists_.battle = &battle;
+    auto& pool = SnapshotListPool();
+    if (pool.empty()) pool.push_back(std::make_unique<detail::SnapshotModifiers>());
+    lists_ = pool.back().release();
+    pool.pop_back();
+    lists_->battle = &battle;
+    lists_->dieCarriers.clear();
     // One pass over the cards for the three lists and the dice.
-    std::vector<detail::OrderEntry<ICostModifier>> cost;
-    std::vector<detail::OrderEntry<IPowerModifier>> power;
-    std::vector<detail::OrderEntry<IMaxHitPointsModifier>> maxHitPoints;
+    auto& cost = ScratchEntries<ICostModifier>();
+    auto& power = ScratchEntries<IPowerModifier>();
+    auto& maxHitPoints = ScratchEntries<IMaxHitPointsModifier>();
     for (const auto& p : battle.players) {
         if (!p) continue;
         for (const CardPtr& c : p->cards) {
             if (!c) continue;
             const CardKinds& k = c->Kinds();
             if (k.dice && c->cardLocation != CardLocation::RemovedFromGame)
-                lists_.dieCarriers.emplace_back(k.dice->player, k.dice->augmentedUnitSaveID);
+                lists_->dieCarriers.emplace_back(k.dice->player, k.dice->augmentedUnitSaveID);
             if (!k.cost && !k.power && !k.maxHitPoints) continue;
             if (!IsActiveCard(*c)) continue;
             const bool isOverride = k.setOverride != nullptr;
@@ -43,14 +68,26 @@ SnapshotModifierScope::SnapshotModifierScope(const Battle& battle) : previous_(d
             if (k.maxHitPoints) maxHitPoints.push_back({{c, k.maxHitPoints}, isOverride, lastUpdate});
         }
     }
-    lists_.cost = detail::SortModifiers<ICostModifier>(cost);
-    lists_.power = detail::SortModifiers<IPowerModifier>(power);
-    lists_.maxHitPoints = detail::SortModifiers<IMaxHitPointsModifier>(maxHitPoints);
-    lists_.inBattle = battle.runData && battle.runData->IsInBattle();
-    detail::CurrentSnapshotModifiers() = &lists_;
+    detail::SortModifiersInto<ICostModifier>(cost, lists_->cost);
+    detail::SortModifiersInto<IPowerModifier>(power, lists_->power);
+    detail::SortModifiersInto<IMaxHitPointsModifier>(maxHitPoints, lists_->maxHitPoints);
+    cost.clear();  // the scratch lists hold no card alive
+    power.clear();
+    maxHitPoints.clear();
+    lists_->inBattle = battle.runData && battle.runData->IsInBattle();
+    detail::CurrentSnapshotModifiers() = lists_;
 }
 
-SnapshotModifierScope::~SnapshotModifierScope() { detail::CurrentSnapshotModifiers() = previous_; }
+SnapshotModifierScope::~SnapshotModifierScope() {
+    detail::CurrentSnapshotModifiers() = previous_;
+    // Emptied before it goes back: the pool holds no card alive.
+    lists_->battle = nullptr;
+    lists_->cost.clear();
+    lists_->power.clear();
+    lists_->maxHitPoints.clear();
+    lists_->dieCarriers.clear();
+    SnapshotListPool().emplace_back(lists_);
+}
 
 bool HasAugmentingDie(Unit& unit) {
     const auto* s = detail::CurrentSnapshotModifiers();
@@ -62,6 +99,19 @@ bool HasAugmentingDie(Unit& unit) {
 }
 
 namespace {
+
+// A target with every field at its default. The last one handed out is kept and handed out
+// again once no one else holds it, so that asking powers (every snapshot asks many) does not
+// allocate a target each time.
+TargetPtr FreshRunningTarget() {
+    static TargetPtr kept;
+    if (!kept || kept.use_count() != 1) {
+        kept = std::make_shared<Target>();
+        return kept;
+    }
+    *kept = Target();
+    return kept;
+}
 
 bool InBattle(const RunData* runData) {
     if (!runData) return false;
@@ -133,12 +183,13 @@ TargetList Card::GetTargets(bool forAI) {
 
 int Unit::GetPower(const TargetPtr& target) {
     if (!target) {
-        // The running value travels in a target of its own, made only when a modifier asks.
+        // The running value travels in a target of its own, taken only when a modifier asks: a
+        // fresh target, or the one kept from an earlier call that nobody holds any more.
         int amount = GetInitialPower();
         if (!runData) return std::max(amount, 0);
         TargetPtr t;
         auto ask = [&](IPowerModifier& m) {
-            if (!t) t = std::make_shared<Target>();
+            if (!t) t = FreshRunningTarget();
             t->amount = amount;
             amount = m.ModifyPower(this, t);
         };

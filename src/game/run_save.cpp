@@ -49,6 +49,7 @@ Json PlainCard(Card& card) {
 Json PlainEvent(GameEvent& event) {
     Json out = Json::object();
     JsonWriter w(out);
+    event.DataString();  // a raised event's text is written when first asked for
     event.GameEvent::Fields(w);
     return out;
 }
@@ -148,6 +149,7 @@ void BattleText(std::string& out, Battle& battle) {
     ObjectText o(out);
     o("maxPlayerHandSize", battle.maxPlayerHandSize);
     ArrayText(o.Key("gameEvents"), battle.gameEvents, [](std::string& s, GameEvent& event) {
+        event.DataString();  // a raised event's text is written when first asked for
         PlainText(s, [&](JsonTextWriter& w) { event.GameEvent::Fields(w); });
     });
     o("roundNumber", battle.roundNumber);
@@ -166,7 +168,13 @@ size_t TextSizeHint(const RunData& run) {
     if (run.currentRoom) size += run.currentRoom->cardDataString.size() * 5 / 4 + 512;
     if (!run.battle) return size;
     for (const GameEventPtr& event : run.battle->gameEvents)
-        if (event) size += 2 * (event->gameEventDataString ? event->gameEventDataString->size() : 0) + 256;
+        if (event) {
+            // (an event whose text is not written yet: about the length it will have)
+            const size_t text = event->DataStringPending() ? 768 + 40 * event->saveIDs.size()
+                                : event->gameEventDataString ? event->gameEventDataString->size()
+                                                             : 0;
+            size += 2 * text + 256;
+        }
     for (const auto& player : run.battle->players)
         if (player)
             for (const CardPtr& card : player->cards)

@@ -70,8 +70,8 @@ TEST(EventPipeline, NestedEventsKeepTheirOrderSnapshotsAndText) {
     ASSERT_GE(at(*outer, unit->saveID), 0);
     EXPECT_EQ(outer->hpStats[static_cast<size_t>(at(*outer, unit->saveID))], 3);
     EXPECT_EQ(inner->hpStats[static_cast<size_t>(at(*inner, unit->saveID))], 2);
-    ASSERT_TRUE(outer->gameEventDataString);
-    auto text = json::Parse(*outer->gameEventDataString);
+    ASSERT_TRUE(outer->DataString());
+    auto text = json::Parse(*outer->DataString());
     ASSERT_TRUE(text);
     EXPECT_EQ((*text)["slotIndex"], 1);
     EXPECT_TRUE((*text)["gameEventDataString"].is_null());
@@ -86,7 +86,7 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     action->actionToPerform = [&] { ++ran; };
     t.battle->BroadCastGameEvent(action);
     EXPECT_EQ(ran, 0);
-    EXPECT_EQ(action->gameEventDataString->find("action"), std::string::npos);
+    EXPECT_EQ(action->DataString()->find("action"), std::string::npos);
 
     auto cast = std::make_shared<GameEventBeforeSpellCast>();
     cast->target = std::make_shared<Target>();
@@ -95,12 +95,12 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     t.battle->BroadCastGameEvent(cast);
     auto back = GameEvent::Create(*cast->gameEventClassName);
     ASSERT_TRUE(back);
-    ASSERT_TRUE(back->ReadFromString(*cast->gameEventDataString));
+    ASSERT_TRUE(back->ReadFromString(*cast->DataString()));
     auto typed = std::dynamic_pointer_cast<GameEventBeforeSpellCast>(back);
     ASSERT_TRUE(typed && typed->target);
     EXPECT_EQ(typed->target->laneIndex, 2);
     EXPECT_EQ(typed->target->amount, 5);
-    EXPECT_EQ(back->SaveToString(), *cast->gameEventDataString);
+    EXPECT_EQ(back->SaveToString(), *cast->DataString());
 
     // The fast text writer gives the text of the JSON tree.
     EXPECT_EQ(cast->SaveToString(), json::Dump(cast->ToJson()));
@@ -109,7 +109,28 @@ TEST(EventPipeline, ThePerformActionCallbackIsNotSavedAndEveryRecordRoundTrips) 
     // The discard's kept list stays null.
     auto chosen = std::make_shared<GameEventEndOfTurnDiscardCardsChosen>();
     t.battle->BroadCastGameEvent(chosen);
-    EXPECT_TRUE((*json::Parse(*chosen->gameEventDataString))["saveIDsToKeep"].is_null());
+    EXPECT_TRUE((*json::Parse(*chosen->DataString()))["saveIDsToKeep"].is_null());
+}
+
+TEST(EventPipeline, AnEventsTextIsWrittenWhenAskedAsItWasRaised) {
+    TestBattle t;
+    // An event without a target: written when first asked for, the same text as at once.
+    auto ended = std::make_shared<GameEventTurnEnded>();
+    t.battle->BroadCastGameEvent(ended);
+    EXPECT_TRUE(ended->DataStringPending());
+    ASSERT_TRUE(ended->DataString());
+    EXPECT_FALSE(ended->DataStringPending());
+    EXPECT_EQ(*ended->DataString(), json::Dump(ended->ToJson()));
+
+    // A target is shared and the rules go on writing into it (a power asked on the attack's
+    // target keeps its running amount there): such an event is written as it was raised.
+    auto declared = std::make_shared<GameEventUnitAttackDeclared>();
+    declared->target = std::make_shared<Target>();
+    declared->target->amount = 0;
+    t.battle->BroadCastGameEvent(declared);
+    declared->target->amount = 9;
+    ASSERT_TRUE(declared->DataString());
+    EXPECT_EQ((*json::Parse(*declared->DataString()))["target"]["amount"], 0);
 }
 
 TEST(EventPipeline, EventCastAnswersAsDynamicCastForEveryEventClass) {
@@ -155,7 +176,7 @@ TEST(EventPipeline, AnEventOutsideABattleIsIgnoredWithALogLine) {
     auto e = std::make_shared<GameEventTurnEnded>();
     e->runData = &run;
     e->BroadCastGameEvent();
-    EXPECT_FALSE(e->gameEventDataString);
+    EXPECT_FALSE(e->DataString());
     EXPECT_TRUE(log.Contains("outside a battle"));
 }
 

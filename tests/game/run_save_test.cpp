@@ -141,7 +141,7 @@ TEST(RunSave, ALoadedBattleContinuesExactlyAsTheBattleItWasSavedFrom) {
     const auto& b = resumed.battle().gameEvents;
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), from + 100) << "the continuation played a good stretch of battle";
-    for (size_t i = from; i < a.size(); ++i) ASSERT_EQ(*a[i]->gameEventDataString, *b[i]->gameEventDataString) << i;
+    for (size_t i = from; i < a.size(); ++i) ASSERT_EQ(*a[i]->DataString(), *b[i]->DataString()) << i;
 }
 
 // The own saved fields of each event record, in declared order.
@@ -264,7 +264,7 @@ TEST(RunSave, EveryEventClassKeepsItsOwnFieldsThroughASaveAndALoad) {
     ASSERT_EQ(base.size(), 20u);
     for (size_t i = 0; i < 66; ++i) {
         const auto& [name, own] = kEventFields[i];
-        auto stored = json::Parse(*battle.gameEvents[from + i]->gameEventDataString);
+        auto stored = json::Parse(*battle.gameEvents[from + i]->DataString());
         ASSERT_TRUE(stored) << name;
         std::vector<std::string> expected = base;
         expected.insert(expected.end(), own.begin(), own.end());
@@ -279,7 +279,7 @@ TEST(RunSave, EveryEventClassKeepsItsOwnFieldsThroughASaveAndALoad) {
         EXPECT_EQ(events[i]->GetClassName(), battle.gameEvents[i]->GetClassName());
         auto stored = events[i]->gameEventDataString;
         events[i]->gameEventDataString.reset();  // as when its text was made
-        EXPECT_EQ(events[i]->SaveToString(), *battle.gameEvents[i]->gameEventDataString) << events[i]->GetClassName();
+        EXPECT_EQ(events[i]->SaveToString(), *battle.gameEvents[i]->DataString()) << events[i]->GetClassName();
         events[i]->gameEventDataString = stored;
         EXPECT_EQ(events[i]->runData, loaded.get());
     }

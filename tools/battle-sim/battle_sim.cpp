@@ -103,14 +103,23 @@ uint64_t RandomDeckSeed(const std::string& roomName, int seed) {
     return digest;
 }
 
-// A fingerprint of a battle as played: its events' class names and texts. Two battles with the
-// same fingerprint played the same game, whatever room or seed they came from.
+// A fingerprint of a battle as played: its events' class names and what each saw (not their
+// texts, which are written only when a save or the digest asks). Two battles with the same
+// fingerprint played the same game, whatever room or seed they came from.
 uint64_t BattleFingerprint(const Battle& battle) {
     uint64_t out = battle.gameEvents.size();
+    auto mix = [&out](uint64_t h) { out = (out ^ h) * 0x9E3779B97F4A7C15ull + (out >> 29); };
     const std::hash<std::string_view> hash;
     for (const GameEventPtr& e : battle.gameEvents) {
-        const uint64_t h = e && e->gameEventDataString ? hash(*e->gameEventDataString) : 0;
-        out = (out ^ h) * 0x9E3779B97F4A7C15ull + (out >> 29);
+        if (!e) {
+            mix(0);
+            continue;
+        }
+        mix(hash(e->gameEventClassName ? std::string_view(*e->gameEventClassName) : std::string_view()));
+        mix(static_cast<uint64_t>(e->currentStep) * 31 + static_cast<uint64_t>(e->currentPlayerIndex));
+        for (const auto* list : {&e->saveIDs, &e->powerStats, &e->hpStats, &e->currentManaValues, &e->drawPileValues})
+            for (int32_t v : *list) mix(static_cast<uint32_t>(v));
+        for (CardLocation location : e->cardLocationValues) mix(static_cast<uint64_t>(location));
     }
     return out;
 }
@@ -516,7 +525,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
             AddToDigest(summary.eventDigest, std::to_string(seed));
             for (const GameEventPtr& e : run->battle->gameEvents) {
                 AddToDigest(summary.eventDigest, e ? e->GetClassName() : "null");
-                AddToDigest(summary.eventDigest, e && e->gameEventDataString ? *e->gameEventDataString : "null");
+                AddToDigest(summary.eventDigest, e && e->DataString() ? *e->DataString() : "null");
             }
         }
     }
