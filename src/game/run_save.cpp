@@ -495,6 +495,8 @@ void RunData::SaveRun() {
     };
     if (currentRoom) stamp(*currentRoom);
     if (!battle) return;
+    for (const GameEventPtr& event : battle->gameEvents)
+        if (event) event->DataString();  // every event's text, written now if it was not yet
     for (const auto& player : battle->players) {
         if (!player) continue;
         for (const CardPtr& card : player->cards)
@@ -552,8 +554,8 @@ bool RunData::LoadRun(std::string* error) {
             const std::string& className = *record->gameEventClassName;
             GameEventPtr event = GameEvent::Create(className);
             if (!event) return fail(at + "unknown event class \"" + className + "\"");
-            if (!record->gameEventDataString ||
-                !ReadOwnText(className, *record->gameEventDataString, [&](JsonTextReader& r) { event->ReadFieldsText(r); }))
+            const auto& text = record->DataString();  // a live event's text may not be written yet
+            if (!text || !ReadOwnText(className, *text, [&](JsonTextReader& r) { event->ReadFieldsText(r); }))
                 return fail(at + "unreadable data of event " + className);
             // The event is saved again with the class name its data holds: one that names
             // another class (or none) would not load the next time.

@@ -118,9 +118,12 @@ TEST(EventPipeline, AnEventsTextIsWrittenWhenAskedAsItWasRaised) {
     auto ended = std::make_shared<GameEventTurnEnded>();
     t.battle->BroadCastGameEvent(ended);
     EXPECT_TRUE(ended->DataStringPending());
-    ASSERT_TRUE(ended->DataString());
+    const std::optional<std::string> text = ended->DataString();
+    ASSERT_TRUE(text);
     EXPECT_FALSE(ended->DataStringPending());
-    EXPECT_EQ(*ended->DataString(), json::Dump(ended->ToJson()));
+    ended->gameEventDataString.reset();  // as when the text was written
+    EXPECT_EQ(*text, ended->SaveToString());
+    EXPECT_EQ(*text, json::Dump(ended->ToJson()));
 
     // A target is shared and the rules go on writing into it (a power asked on the attack's
     // target keeps its running amount there): such an event is written as it was raised.
