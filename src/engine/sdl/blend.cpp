@@ -26,7 +26,33 @@ void FillRowScalar(uint32_t* d, int n, uint32_t colour) {
     for (int i = 0; i < n; ++i) d[i] = Over(d[i], colour);
 }
 
+void PremultiplyRowScalar(const uint8_t* in, uint32_t* out, int n) {
+    for (int x = 0; x < n; ++x, in += 4) {
+        const uint32_t a = in[3];
+        out[x] = (a << 24) | (DivFloor(in[0] * a) << 16) | (DivFloor(in[1] * a) << 8) | DivFloor(in[2] * a);
+    }
+}
+
 #ifdef FB_BLEND_X86
+void PremultiplyRow(const uint8_t* in, uint32_t* out, int n) {
+    // Four pixels a step, widened to 16 bits a channel: colours times alpha, divided as DivFloor
+    // divides (exact below 255 * 255), the alpha lane kept, r and b swapped into 0xAARRGGBB.
+    const __m128i zero = _mm_setzero_si128(), alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto premultiply = [&](__m128i p) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i c = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(p, a), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        const __m128i kept = _mm_or_si128(_mm_and_si128(alphaLanes, p), _mm_andnot_si128(alphaLanes, c));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(kept, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(premultiply(_mm_unpacklo_epi8(p, zero)), premultiply(_mm_unpackhi_epi8(p, zero))));
+    }
+    PremultiplyRowScalar(in + 4 * x, out + x, n - x);
+}
+
 namespace {
 
 // The kernels work on pixels widened to 16 bits a channel: [b g r a] per pixel. One body
@@ -156,6 +182,7 @@ bool SelectKernels(const std::string& name) {
 
 #else
 
+void PremultiplyRow(const uint8_t* in, uint32_t* out, int n) { PremultiplyRowScalar(in, out, n); }
 void OverRow(uint32_t* d, const uint32_t* s, int n) { OverRowScalar(d, s, n); }
 void OverRowTinted(uint32_t* d, const uint32_t* s, int n, Tint tint) { OverRowTintedScalar(d, s, n, tint); }
 void FillRow(uint32_t* d, int n, uint32_t colour) { FillRowScalar(d, n, colour); }

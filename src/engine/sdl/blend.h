@@ -45,6 +45,11 @@ void OverRowTinted(uint32_t* d, const uint32_t* s, int n, Tint tint);
 // d[i] = Over(d[i], colour), `colour` premultiplied.
 void FillRow(uint32_t* d, int n, uint32_t colour);
 
+// out[i] = the pixel rgba[4 i .. 4 i + 3] (bytes r, g, b, a) premultiplied, as 0xAARRGGBB: each
+// colour c becomes DivFloor(c * a).
+void PremultiplyRow(const uint8_t* rgba, uint32_t* out, int n);
+void PremultiplyRowScalar(const uint8_t* rgba, uint32_t* out, int n);
+
 // The plain scalar loops, for comparison in tests.
 void OverRowScalar(uint32_t* d, const uint32_t* s, int n);
 void OverRowTintedScalar(uint32_t* d, const uint32_t* s, int n, Tint tint);

@@ -331,10 +331,7 @@ const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) 
         const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
                             static_cast<size_t>(r.x) * 4;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d->pitch));
-        for (int x = 0; x < r.w; ++x, in += 4) {
-            uint32_t a = in[3];
-            out[x] = (a << 24) | (blend::DivFloor(in[0] * a) << 16) | (blend::DivFloor(in[1] * a) << 8) | blend::DivFloor(in[2] * a);
-        }
+        blend::PremultiplyRow(in, out, r.w);
     }
     return Keep(key, {nullptr, d, r.w, r.h, frame_}, true);
 }
@@ -451,9 +448,9 @@ bool Renderer::SeenLastFrame(const CacheKey& key) {
     for (size_t i = 0; i < kSeenWays; ++i) {
         SeenPose& p = set[i];
         if (p.frame != 0 && p.key == key) {
-            const bool last = p.frame + 1 == frame_;
+            const bool again = p.frame + 1 == frame_ || p.frame == frame_;
             p.frame = frame_;
-            return last;
+            return again;
         }
         if (p.frame < oldest->frame) oldest = &p;
     }

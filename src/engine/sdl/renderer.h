@@ -205,7 +205,7 @@ private:
     };
     static constexpr size_t kSeenWays = 4;
     std::vector<SeenPose> seenPoses_ = std::vector<SeenPose>(4096 * kSeenWays);
-    // Whether the pose was drawn in the last frame; notes it as drawn in this one.
+    // Whether the pose was drawn in the last frame or already in this one; notes it as drawn in this one.
     bool SeenLastFrame(const CacheKey& key);
     // Whether a pose of the picture (its part) was sampled afresh in the last frame; notes it as
     // sampled in this one.

@@ -102,6 +102,18 @@ inline void Within(float c0, float d, float m, int& lo, int& hi, bool outer) {
     if (hi < lo) hi = lo;
 }
 
+// The bilinear sample at u, v (16.16 texels) of a padded level: texel (u, v) at
+// base + (v + 1) * pitch + (u + 1) * 4.
+inline uint32_t SampleAt(const uint8_t* base, size_t pitch, int32_t u, int32_t v) {
+    u += 128;
+    v += 128;
+    const int u0 = (u >> 16) + 1, v0 = (v >> 16) + 1;
+    const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFF, fv = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+    const uint32_t* r0 = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(v0) * pitch) + u0;
+    const uint32_t* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + pitch);
+    return Lerp(Lerp(r0[0], r0[1], fu), Lerp(r1[0], r1[1], fu), fv);
+}
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define FB_SAMPLER_AVX2 1
 bool HasAvx2() {
@@ -113,48 +125,109 @@ bool HasAvx2() {
 #pragma GCC target("avx2")
 namespace avx2 {
 
-// Samples a row eight pixels at a time, as TurnedSampler::Sample gives them (the same integer
-// steps, lane by lane): the texels are gathered, then blended along u and then along v.
-// Returns how many of the n pixels it wrote (a multiple of eight); the rest are left.
-int SampleRow(const uint8_t* base, size_t pitch, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
-    const int* texels = reinterpret_cast<const int*>(base);
-    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i rowTexels = _mm256_set1_epi32(static_cast<int>(pitch / 4));
-    const __m256i one = _mm256_set1_epi32(1), half = _mm256_set1_epi32(128), byte = _mm256_set1_epi32(0xFF);
-    const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256), k128 = _mm256_set1_epi16(128);
-    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(step, _mm256_set1_epi32(du)));
-    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(step, _mm256_set1_epi32(dv)));
-    const __m256i dU = _mm256_set1_epi32(8 * du), dV = _mm256_set1_epi32(8 * dv);
-    auto lerp = [&](__m256i x, __m256i y, __m256i f) {
-        const __m256i g = _mm256_sub_epi16(k256, f);
-        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, g), _mm256_mullo_epi16(y, f)), k128), 8);
-    };
-    // Each pixel's weight (32-bit lanes) in the four 16-bit channels of its pixel, as unpacked below.
-    auto spread = [](__m256i f, __m256i& lo, __m256i& hi) {
-        const __m256i twice = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-        lo = _mm256_unpacklo_epi32(twice, twice);
-        hi = _mm256_unpackhi_epi32(twice, twice);
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+// Eight bilinear samples at the 16.16 texel places U, V of the padded level, as
+// TurnedSampler::Sample gives them (the same integer steps, lane by lane), widened to 16 bits a
+// channel: lanes 0, 1 and 4, 5 in lo; 2, 3 and 6, 7 in hi.
+struct Gather {
+    const int* texels;
+    __m256i rowTexels;
+
+    void Sample8(__m256i U, __m256i V, __m256i& lo, __m256i& hi) const {
+        const __m256i one = _mm256_set1_epi32(1), half = _mm256_set1_epi32(128), byte = _mm256_set1_epi32(0xFF);
+        const __m256i zero = _mm256_setzero_si256();
         const __m256i uu = _mm256_add_epi32(U, half), vv = _mm256_add_epi32(V, half);
         const __m256i u0 = _mm256_add_epi32(_mm256_srai_epi32(uu, 16), one), v0 = _mm256_add_epi32(_mm256_srai_epi32(vv, 16), one);
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(v0, rowTexels), u0);
+        const __m256i below = _mm256_add_epi32(at, rowTexels);
         const __m256i t00 = _mm256_i32gather_epi32(texels, at, 4);
         const __m256i t01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(at, one), 4);
-        const __m256i below = _mm256_add_epi32(at, rowTexels);
         const __m256i t10 = _mm256_i32gather_epi32(texels, below, 4);
         const __m256i t11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(below, one), 4);
         __m256i fuLo, fuHi, fvLo, fvHi;
-        spread(_mm256_and_si256(_mm256_srli_epi32(uu, 8), byte), fuLo, fuHi);
-        spread(_mm256_and_si256(_mm256_srli_epi32(vv, 8), byte), fvLo, fvHi);
-        const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), fuLo),
-                                lerp(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), fuLo), fvLo);
-        const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), fuHi),
-                                lerp(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), fuHi), fvHi);
+        Spread(_mm256_and_si256(_mm256_srli_epi32(uu, 8), byte), fuLo, fuHi);
+        Spread(_mm256_and_si256(_mm256_srli_epi32(vv, 8), byte), fvLo, fvHi);
+        lo = Lerp16(Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), fuLo),
+                    Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), fuLo), fvLo);
+        hi = Lerp16(Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), fuHi),
+                    Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), fuHi), fvHi);
+    }
+    // (x (256 - f) + y f + 128) >> 8 stays below 2^16, so 16-bit lanes hold it exactly.
+    static __m256i Lerp16(__m256i x, __m256i y, __m256i f) {
+        const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, g), _mm256_mullo_epi16(y, f)), _mm256_set1_epi16(128)), 8);
+    }
+    // Each lane's weight (32 bits) in the four 16-bit channels of its sample, as unpacked above.
+    static void Spread(__m256i f, __m256i& lo, __m256i& hi) {
+        const __m256i twice = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        lo = _mm256_unpacklo_epi32(twice, twice);
+        hi = _mm256_unpackhi_epi32(twice, twice);
+    }
+};
+
+Gather GatherFrom(const uint8_t* base, size_t pitch) {
+    return {reinterpret_cast<const int*>(base), _mm256_set1_epi32(static_cast<int>(pitch / 4))};
+}
+
+// The row's pixels eight at a time, one sample each, from u, v stepping by du, dv. Returns how many
+// of the n pixels it wrote (a multiple of eight); the rest are left.
+int SampleRow(const uint8_t* base, size_t pitch, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+    const Gather g = GatherFrom(base, pitch);
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(step, _mm256_set1_epi32(du)));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(step, _mm256_set1_epi32(dv)));
+    const __m256i dU = _mm256_set1_epi32(8 * du), dV = _mm256_set1_epi32(8 * dv);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+        __m256i lo, hi;
+        g.Sample8(U, V, lo, hi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
     return i;
+}
+
+// The row's pixels two at a time, each the rounded mean of its four samples (at u[k], v[k] for
+// the first, stepping by du, dv), as Mean4 of four Sample calls. Returns how many it wrote.
+int MeanOf4Row(const uint8_t* base, size_t pitch, const int32_t* u, const int32_t* v, int32_t du, int32_t dv, int n,
+               uint32_t* out) {
+    const Gather g = GatherFrom(base, pitch);
+    __m256i U = _mm256_setr_epi32(u[0], u[1], u[2], u[3], u[0] + du, u[1] + du, u[2] + du, u[3] + du);
+    __m256i V = _mm256_setr_epi32(v[0], v[1], v[2], v[3], v[0] + dv, v[1] + dv, v[2] + dv, v[3] + dv);
+    const __m256i dU = _mm256_set1_epi32(2 * du), dV = _mm256_set1_epi32(2 * dv), two = _mm256_set1_epi16(2);
+    int i = 0;
+    for (; i + 2 <= n; i += 2, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+        __m256i lo, hi;
+        g.Sample8(U, V, lo, hi);
+        __m256i sum = _mm256_add_epi16(lo, hi);
+        sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
+        const __m256i mean = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(sum, two), 2), _mm256_setzero_si256());
+        out[i] = static_cast<uint32_t>(_mm256_extract_epi32(mean, 0));
+        out[i + 1] = static_cast<uint32_t>(_mm256_extract_epi32(mean, 4));
+    }
+    return i;
+}
+
+// The row's pixels, each the rounded mean of its nine samples (at u[k], v[k] for the first,
+// stepping by du, dv), as MeanOf9: eight gathered, the ninth alone. Returns how many it wrote (n).
+int MeanOf9Row(const uint8_t* base, size_t pitch, const int32_t* u, const int32_t* v, int32_t du, int32_t dv, int n,
+               uint32_t* out) {
+    const Gather g = GatherFrom(base, pitch);
+    __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u));
+    __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v));
+    const __m256i dU = _mm256_set1_epi32(du), dV = _mm256_set1_epi32(dv);
+    int32_t u8 = u[8], v8 = v[8];
+    for (int i = 0; i < n; ++i, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV), u8 += du, v8 += dv) {
+        __m256i lo, hi;
+        g.Sample8(U, V, lo, hi);
+        const __m256i both = _mm256_add_epi16(lo, hi);
+        __m128i sum = _mm_add_epi16(_mm256_castsi256_si128(both), _mm256_extracti128_si256(both, 1));
+        sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+        const __m128i nine = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(SampleAt(base, pitch, u8, v8))), _mm_setzero_si128());
+        sum = _mm_add_epi16(_mm_add_epi16(sum, nine), _mm_set1_epi16(4));
+        const __m128i mean = _mm_mulhi_epu16(sum, _mm_set1_epi16(7282));
+        out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mean, _mm_setzero_si128())));
+    }
+    return n;
 }
 
 }  // namespace avx2
@@ -196,15 +269,7 @@ TurnedSampler TurnedSampler::For(const TurnedMapping& m, int w, int h, bool exac
 }
 
 // u, v in 16.16 texels of the level, u in [-0.5, sw - 0.5] and v in [-0.5, sh - 0.5].
-uint32_t TurnedSampler::Sample(int32_t u, int32_t v) const {
-    u += 128;
-    v += 128;
-    const int u0 = (u >> 16) + 1, v0 = (v >> 16) + 1;
-    const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFF, fv = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    const uint32_t* r0 = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(v0) * pitch) + u0;
-    const uint32_t* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + pitch);
-    return Lerp(Lerp(r0[0], r0[1], fu), Lerp(r1[0], r1[1], fu), fv);
-}
+uint32_t TurnedSampler::Sample(int32_t u, int32_t v) const { return SampleAt(base, pitch, u, v); }
 
 #if defined(__SSE2__)
 // Four samples at once, as Sample gives them (the same integer steps, lane by lane), widened
@@ -353,7 +418,17 @@ void TurnedSampler::Row(int y, int x0, int x1, uint32_t* out) const {
                 u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
                 v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
             }
-            for (int i = 0; i < n; ++i) {
+            int i = 0;
+#if defined(FB_SAMPLER_AVX2)
+            if (HasAvx2()) {
+                i = avx2::MeanOf4Row(base, pitch, u, v, du, dv, n, o);
+                for (int k = 0; k < 4; ++k) {
+                    u[k] += i * du;
+                    v[k] += i * dv;
+                }
+            }
+#endif
+            for (; i < n; ++i) {
 #if defined(__SSE2__)
                 o[i] = MeanOf4(u, v);
 #else
@@ -371,7 +446,11 @@ void TurnedSampler::Row(int y, int x0, int x1, uint32_t* out) const {
                 u[k] = Fixed((cs + offS[k] + 0.5f) * sw - 0.5f);
                 v[k] = Fixed((ct + offT[k] + 0.5f) * sh - 0.5f);
             }
-            for (int i = 0; i < n; ++i) {
+            int i = 0;
+#if defined(FB_SAMPLER_AVX2)
+            if (HasAvx2()) i = avx2::MeanOf9Row(base, pitch, u, v, du, dv, n, o);
+#endif
+            for (; i < n; ++i) {
 #if defined(__SSE2__)
                 o[i] = MeanOf9(u, v);
 #else
@@ -503,10 +582,7 @@ const Renderer::Resample* Renderer::PaddedLevel(const PixelSource& px, SDL_Rect 
         if (!up) {
             const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y + y) * static_cast<size_t>(s->pitch) +
                                 static_cast<size_t>(r.x) * 4;
-            for (int x = 0; x < iw; ++x, in += 4) {
-                uint32_t a = in[3];
-                out[x] = (a << 24) | (blend::DivFloor(in[0] * a) << 16) | (blend::DivFloor(in[1] * a) << 8) | blend::DivFloor(in[2] * a);
-            }
+            blend::PremultiplyRow(in, out, iw);
             continue;
         }
         // The rounded mean of the 2 x 2 texels above (an odd last row or column meets its repeat).

@@ -60,6 +60,22 @@ std::vector<uint32_t> Target(std::mt19937& rng, int n) {
     return v;
 }
 
+// Premultiplying gives the scalar result for every colour and alpha, on rows whose length is not
+// a multiple of the vector width.
+TEST(Blend, PremultiplyMatchesTheScalarLoopForEveryColourAndAlpha) {
+    std::vector<uint8_t> rgba;
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            for (uint8_t v : {static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c), static_cast<uint8_t>(c * 7), static_cast<uint8_t>(a)})
+                rgba.push_back(v);
+    const int n = static_cast<int>(rgba.size() / 4) - 3;
+    std::vector<uint32_t> got(static_cast<size_t>(n)), want(static_cast<size_t>(n));
+    PremultiplyRow(rgba.data(), got.data(), n);
+    PremultiplyRowScalar(rgba.data(), want.data(), n);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(want[static_cast<size_t>(255 * 256 + 10)], 0xFF0AF546u);  // opaque: the colours as they are
+}
+
 // The wide kernels of every instruction set this processor has give exactly the scalar results,
 // for every row length around the vector widths, every kind of tint and fill colour.
 TEST(Blend, WideKernelsMatchTheScalarLoops) {

@@ -284,6 +284,25 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
     }
 }
 
+// A pose drawn twice in one frame (a pile of card backs) is kept as a copy at its second drawing,
+// which shows the very picture of the first.
+TEST_F(HeadlessRender, APoseDrawnTwiceInAFrameIsKeptAtOnce) {
+    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) { return Color(x / 63.0f, 1 - y / 95.0f, (x + y) % 5 / 4.0f, 1); });
+    PixelSource px{card->Surface(), card->Id(), card->Opaque()};
+    const float a = 12 * kDegToRad;
+    const Vec2 ax{40 * std::cos(a), 40 * std::sin(a)}, dv{-60 * std::sin(a), 60 * std::cos(a)};
+    renderer->Render(scene);
+    const uint64_t copies = renderer->ResampleCount(), straight = renderer->TurnedDrawCount();
+    for (float x : {60.0f, 160.0f, 260.0f}) ASSERT_TRUE(renderer->DrawTurned(px, nullptr, {x, 100}, ax, dv, false, Color::White(), 255));
+    EXPECT_EQ(renderer->TurnedDrawCount(), straight + 1);
+    EXPECT_EQ(renderer->ResampleCount(), copies + 1);
+    for (int y = 50; y < 150; ++y)
+        for (int x = 10; x < 110; ++x) {
+            ASSERT_TRUE(renderer->PixelAt(x, y) == renderer->PixelAt(x + 100, y)) << x << ", " << y;
+            ASSERT_TRUE(renderer->PixelAt(x, y) == renderer->PixelAt(x + 200, y)) << x << ", " << y;
+        }
+}
+
 // A picture that turns or grows from frame to frame is drawn with one sample a pixel from a copy
 // halved to about its drawn size: close to what the averaged samples of a still pose show (the
 // pose gets those once the picture stops), and with no copy made.
