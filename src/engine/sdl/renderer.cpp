@@ -339,7 +339,7 @@ const Renderer::Resample* Renderer::Prepared(const PixelSource& px, SDL_Rect r) 
 const Renderer::Resample* Renderer::Keep(const CacheKey& key, const Resample& entry, bool trim) {
     auto [it, inserted] = resampleCache_.emplace(key, entry);
     resampleBytes_ += static_cast<size_t>(entry.w) * static_cast<size_t>(entry.h) * 4;
-    if (trim && resampleBytes_ > kResampleBudget) {
+    if (trim && resampleBytes_ > ResampleBudget()) {
         TrimResampleCache();
         it = resampleCache_.find(key);
         if (it == resampleCache_.end()) return nullptr;
@@ -482,7 +482,7 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
     const SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
     if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > s->w || r.y + r.h > s->h) return false;
     const TurnedPose pose = PoseOf(ax, dv, exact);
-    if (pose.Bytes() > kResampleBudget / 4) return false;
+    if (pose.Bytes() > kMaxPoseBytes) return false;
     if (alpha == 0) return true;
     const int w = pose.w, h = pose.h;
     const int dx = static_cast<int>(std::lround(centre.x - w * 0.5f));
@@ -517,7 +517,7 @@ bool Renderer::DrawTurned(const PixelSource& px, const SDL_Rect* srcRect, Vec2 c
     const float sw = std::min(static_cast<float>(r.w) / div, static_cast<float>(lv->w - 2));
     const float sh = std::min(static_cast<float>(r.h) / div, static_cast<float>(lv->h - 2));
     const TurnedSampler t = TurnedSampler::For(mapping, w, h, exact, lv->surface, sw, sh, moving ? 1.0f : shrink);
-    if (resampleBytes_ > kResampleBudget) TrimResampleCache();
+    if (resampleBytes_ > ResampleBudget()) TrimResampleCache();
 
     if (keep) {
         // The same pose as in the last frame: kept as a copy and blended from now on.
@@ -704,7 +704,7 @@ void Renderer::TrimResampleCache() {
                 ++it;
             }
         }
-        if (resampleBytes_ <= kResampleBudget) return;
+        if (resampleBytes_ <= ResampleBudget()) return;
     }
 }
 

@@ -3,6 +3,7 @@
 // the software renderer. Any frame can be written as PNG.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <list>
 #include <memory>
@@ -188,7 +189,11 @@ private:
         uint64_t lastUsed;
     };
     std::unordered_map<CacheKey, CachedFrame, CacheKeyHash> frameCache_;
-    static constexpr size_t kResampleBudget = 160u << 20;  // bytes of resampled copies kept
+    // Bytes of resampled copies kept: as many as six screens of pixels (at least 32 MiB), beyond
+    // which the copies not drawn in the last two frames go, then all but this frame's. A pose
+    // larger than kMaxPoseBytes is never copied.
+    size_t ResampleBudget() const { return std::max<size_t>(32u << 20, static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 * 6); }
+    static constexpr size_t kMaxPoseBytes = 40u << 20;
     size_t resampleBytes_ = 0;
     // Keeps a new copy; `trim`: then keeps the copies within their budget (null when this one went).
     const Resample* Keep(const CacheKey& key, const Resample& entry, bool trim);

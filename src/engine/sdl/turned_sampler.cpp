@@ -476,7 +476,7 @@ const Renderer::Resample* Renderer::Resampled(const PixelSource& px, const SDL_R
     SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, s->w, s->h};
     if (r.w <= 0 || r.h <= 0) return nullptr;
     const TurnedPose pose = PoseOf(ax, dv, exact);
-    if (pose.Bytes() > kResampleBudget / 4) return nullptr;
+    if (pose.Bytes() > kMaxPoseBytes) return nullptr;
     const int w = pose.w, h = pose.h;
     const CacheKey key{px.id, {0, r.x, r.y, r.w, r.h, w, h, pose.angle, pose.width, pose.height}};
     if (auto it = resampleCache_.find(key); it != resampleCache_.end()) {

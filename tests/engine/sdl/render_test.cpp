@@ -45,6 +45,41 @@ protected:
         n->AddComponent<Image>(std::move(sprite), c);
         return n;
     }
+    // A 64 x 96 card picture with a hole, a half-transparent edge and stripes: the details that
+    // show how a turned or shrunk drawing samples it.
+    static std::shared_ptr<Sprite> StripedCard() {
+        return Sprite::Generate(64, 96, "card", [](int x, int y) {
+            bool hole = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 120;
+            bool edge = x < 3 || y < 3 || x > 60 || y > 92;
+            float stripe = (y / 12) % 2 ? 0.9f : 0.3f;
+            return Color(x / 63.0f, 1 - y / 95.0f, stripe, hole ? 0.0f : edge ? 0.5f : 1.0f);
+        });
+    }
+    // The last frame's pixels in its first `columns` columns.
+    std::vector<Color> Pixels(int columns) {
+        std::vector<Color> out;
+        for (int y = 0; y < 216; ++y)
+            for (int x = 0; x < columns; ++x) out.push_back(renderer->PixelAt(x, y));
+        return out;
+    }
+    // How two frames differ, channel by channel in 0..255: the largest difference, and the mean
+    // over a box of `boxPixels` pixels (the frames agree outside it).
+    struct Difference {
+        int worst = 0;
+        double mean = 0;
+    };
+    static Difference Compare(const std::vector<Color>& want, const std::vector<Color>& got, int boxPixels) {
+        Difference d;
+        double sum = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            for (auto [p, q] : {std::pair{want[i].r, got[i].r}, {want[i].g, got[i].g}, {want[i].b, got[i].b}}) {
+                const int x = static_cast<int>(std::lround(std::abs(p - q) * 255));
+                d.worst = std::max(d.worst, x);
+                sum += x;
+            }
+        d.mean = sum / (static_cast<double>(boxPixels) * 3);
+        return d;
+    }
     static int Px(float canvasX) { return static_cast<int>(192 + canvasX / 10); }
     static int Py(float canvasY) { return static_cast<int>(108 - canvasY / 10); }
 
@@ -214,12 +249,7 @@ TEST_F(HeadlessRender, CompositorPictureIsPinned) {
 // resampled copy (smooth edges, several samples a pixel when shrunk) shows, up to rounding, and
 // a pose kept as a copy after being drawn twice is the very picture drawn before.
 TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
-    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) {
-        bool hole = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 120;
-        bool edge = x < 3 || y < 3 || x > 60 || y > 92;
-        float stripe = (y / 12) % 2 ? 0.9f : 0.3f;
-        return Color(x / 63.0f, 1 - y / 95.0f, stripe, hole ? 0.0f : edge ? 0.5f : 1.0f);
-    });
+    auto card = StripedCard();
     PixelSource px{card->Surface(), card->Id(), card->Opaque()};
     struct Case {
         float degrees, scale;
@@ -242,12 +272,7 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
         {0, 0.05f, true, 16, 6.0f},
     };
     const Vec2 centre{150.5f, 100.0f};
-    auto frame = [&] {
-        std::vector<Color> out;
-        for (int y = 0; y < 216; ++y)
-            for (int x = 0; x < 300; ++x) out.push_back(renderer->PixelAt(x, y));
-        return out;
-    };
+    auto frame = [&] { return Pixels(300); };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.degrees << " degrees at " << c.scale);
         const float a = c.degrees * kDegToRad;
@@ -263,18 +288,10 @@ TEST_F(HeadlessRender, TurnedPicturesMatchTheResampledCopy) {
         renderer->Render(scene);
         ASSERT_TRUE(renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255));
         const std::vector<Color> got = frame();
-        int worst = 0;
-        double sum = 0;
-        for (size_t i = 0; i < want.size(); ++i)
-            for (auto [p, q] : {std::pair{want[i].r, got[i].r}, {want[i].g, got[i].g}, {want[i].b, got[i].b}}) {
-                int d = static_cast<int>(std::lround(std::abs(p - q) * 255));
-                worst = std::max(worst, d);
-                sum += d;
-            }
         // Only the picture's box is compared: the frame is black elsewhere in both.
-        const double boxPixels = static_cast<double>(ref->w) * ref->h * 3;
-        EXPECT_LE(worst, c.maxDiff);
-        EXPECT_LE(sum / boxPixels, c.meanDiff);
+        const Difference d = Compare(want, got, ref->w * ref->h);
+        EXPECT_LE(d.worst, c.maxDiff);
+        EXPECT_LE(d.mean, c.meanDiff);
         // Drawn again in the next frame, the pose is kept as a copy: the same pixels.
         const uint64_t copies = renderer->ResampleCount();
         renderer->Render(scene);
@@ -307,12 +324,7 @@ TEST_F(HeadlessRender, APoseDrawnTwiceInAFrameIsKeptAtOnce) {
 // halved to about its drawn size: close to what the averaged samples of a still pose show (the
 // pose gets those once the picture stops), and with no copy made.
 TEST_F(HeadlessRender, MovingPicturesStayCloseToTheStillPicture) {
-    auto card = Sprite::Generate(64, 96, "card", [](int x, int y) {
-        bool hole = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 120;
-        bool edge = x < 3 || y < 3 || x > 60 || y > 92;
-        float stripe = (y / 12) % 2 ? 0.9f : 0.3f;
-        return Color(x / 63.0f, 1 - y / 95.0f, stripe, hole ? 0.0f : edge ? 0.5f : 1.0f);
-    });
+    auto card = StripedCard();
     PixelSource px{card->Surface(), card->Id(), card->Opaque()};
     struct Case {
         float degrees, scale;
@@ -328,12 +340,7 @@ TEST_F(HeadlessRender, MovingPicturesStayCloseToTheStillPicture) {
         {30, 0.12f, false, 5.0f},
     };
     const Vec2 centre{150.5f, 100.0f};
-    auto frame = [&] {
-        std::vector<Color> out;
-        for (int y = 0; y < 216; ++y)
-            for (int x = 0; x < 300; ++x) out.push_back(renderer->PixelAt(x, y));
-        return out;
-    };
+    auto frame = [&] { return Pixels(300); };
     auto axes = [](float degrees, float scale) {
         const float a = degrees * kDegToRad;
         return std::pair{Vec2{64 * scale * std::cos(a), 64 * scale * std::sin(a)},
@@ -357,11 +364,7 @@ TEST_F(HeadlessRender, MovingPicturesStayCloseToTheStillPicture) {
         ASSERT_TRUE(renderer->DrawTurned(px, nullptr, centre, ax, dv, c.upright, Color::White(), 255));
         const std::vector<Color> got = frame();
         EXPECT_EQ(renderer->ResampleCount(), copies);
-        double sum = 0;
-        for (size_t i = 0; i < want.size(); ++i)
-            for (auto [p, q] : {std::pair{want[i].r, got[i].r}, {want[i].g, got[i].g}, {want[i].b, got[i].b}})
-                sum += static_cast<double>(std::lround(std::abs(p - q) * 255));
-        EXPECT_LE(sum / (static_cast<double>(ref->w) * ref->h * 3), c.meanDiff);
+        EXPECT_LE(Compare(want, got, ref->w * ref->h).mean, c.meanDiff);
     }
 }
 
@@ -373,12 +376,7 @@ TEST_F(HeadlessRender, TurnedFillsMatchATurnedPictureOfOneColour) {
     auto four = Sprite::Generate(2, 2, "four", [&](int, int) { return colour; });
     const PixelSource single{one->Surface(), one->Id(), one->Opaque()};
     const PixelSource plain{four->Surface(), four->Id(), four->Opaque()};
-    auto frame = [&] {
-        std::vector<Color> out;
-        for (int y = 0; y < 216; ++y)
-            for (int x = 0; x < 384; ++x) out.push_back(renderer->PixelAt(x, y));
-        return out;
-    };
+    auto frame = [&] { return Pixels(384); };
     struct Case {
         float degrees;
         Color tint;
