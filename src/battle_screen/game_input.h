@@ -43,8 +43,10 @@ public:
     // One tracking step over the current input state (run by the hook).
     static void Track();
 
-private:
+    // The frame being run (the clock's frame count).
     static int CurrentFrame();
+
+private:
     static void Release();
     static void Cancel();
     static void FollowMouse(const engine::InputState& s);

@@ -145,6 +145,13 @@ bool HandControl::IsOwnWidget(const VisibleCard* vc) const {
     return false;
 }
 
+VisibleCard* HandControl::Enclosing(const VisibleCard* vc) const {
+    if (!vc || !vc->GetNode()) return nullptr;
+    for (engine::Node* n = vc->GetNode()->Parent(); n; n = n->Parent())
+        if (auto* outer = n->GetComponent<VisibleCard>(); outer && IsOwnWidget(outer)) return outer;
+    return nullptr;
+}
+
 void HandControl::RemoveFromHand(VisibleCard* vc) {
     std::erase(visibleCardsInHand, vc);
 }
@@ -468,7 +475,13 @@ void HandControl::OnInteraction(const VisibleCardInteraction& m) {
 }
 
 void HandControl::PointerEnter(VisibleCard* vc) {
-    if (timeToReselect >= kReselectSeconds) return;
+    // The enters of one frame come outermost first along the pointer's path, so the last of them
+    // is the topmost widget (a die on its creature, reached by a tap or a quick move) and takes
+    // the hover. Between frames the reselect time keeps a widget flickering under the pointer from
+    // taking it.
+    const int frame = GameInput::CurrentFrame();
+    if (timeToReselect >= kReselectSeconds && frame != enterFrame_) return;
+    enterFrame_ = frame;
     pendingCardExit_ = false;
     hoveredVC.Set(vc);
     timeToReselect = kReselectSeconds;
@@ -489,11 +502,7 @@ void HandControl::PointerExit(VisibleCard* vc) {
     }
     // A die sits on its creature's widget: leaving the die leaves the pointer over the creature,
     // which sends no new enter, so the hover falls back to the widget around the one left.
-    VisibleCard* around = nullptr;
-    if (vc && vc->GetNode())
-        for (engine::Node* n = vc->GetNode()->Parent(); n && !around; n = n->Parent())
-            if (auto* outer = n->GetComponent<VisibleCard>(); outer && IsOwnWidget(outer)) around = outer;
-    if (hoveredVC.Value() == vc || !hoveredVC.Value()) hoveredVC.Set(around);
+    if (hoveredVC.Value() == vc || !hoveredVC.Value()) hoveredVC.Set(Enclosing(vc));
     CardPtr card = CardOf(vc);
     const bool keep = visualsControl && !visualsControl->processingEvents && card && card->player &&
                       card->player->playerIndex == 0 &&
@@ -615,6 +624,15 @@ void HandControl::DecideRelease(bool cancelled) {
     SlotKey key;
     if (slot) key = {slot->playerIndex, slot->cardLocation, slot->laneIndex, slot->slotIndex};
     CardPtr over = CardOf(hoveredVC.Value());
+    // Over a die on a creature the die is judged first, then the creature beneath it, so a play
+    // aimed at the creature is not missed by landing on its die.
+    if (VisibleCard* beneath = Enclosing(hoveredVC.Value())) {
+        const TargetList targets = card->GetTargets(false);
+        CardPtr under = CardOf(beneath);
+        if (!play_rules::MatchValidTarget(targets, over.get(), slot ? &key : nullptr) &&
+            play_rules::MatchValidTarget(targets, under.get(), slot ? &key : nullptr))
+            over = under;
+    }
     const bool warcry = IsWarcryTargeting();
     const auto d = play_rules::DecideRelease(*card, over.get(), slot ? &key : nullptr, cancelled, warcry);
     switch (d.outcome) {

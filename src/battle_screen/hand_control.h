@@ -109,6 +109,8 @@ public:
 private:
     void OnInteraction(const VisibleCardInteraction& m);
     bool IsOwnWidget(const VisibleCard* vc) const;
+    // The hand's or board's widget that holds this one (the creature under a die), or null.
+    VisibleCard* Enclosing(const VisibleCard* vc) const;
     void PointerEnter(VisibleCard* vc);
     void PointerExit(VisibleCard* vc);
     void TargetingStep();
@@ -130,6 +132,7 @@ private:
     engine::SubscriptionBag subs_;
     GameEventPtr lastPresentedEvent_;
     bool pendingCardExit_ = false;
+    int enterFrame_ = -1;  // the frame of the last accepted pointer enter
     bool pendingSlotExit_ = false;
 };
 

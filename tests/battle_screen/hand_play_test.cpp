@@ -15,7 +15,9 @@
 #include "game/battle.h"
 #include "game/game_events.h"
 #include "game/interfaces.h"
+#include "game/dice.h"
 #include "game/room_battle.h"
+#include "game/spell.h"
 #include "game/unit.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/deck_widgets.h"
@@ -65,6 +67,52 @@ public:
         return out;
     }
     void PerformWarcry(const TargetPtr&) override { ++warcries; }
+};
+
+// The opponent's dice sitting on creatures, as targets of a warcry and of a spell.
+TargetList EnemyDiceOnCreatures(Card& self) {
+    TargetList out;
+    for (const auto& d : self.GetBattle()->GetAllDice())
+        if (d->player != self.player && d->cardLocation == CardLocation::Augments) {
+            auto t = std::make_shared<Target>();
+            t->defenderSaveID = d->saveID;
+            t->cardLocation = d->cardLocation;
+            t->laneIndex = d->laneIndex;
+            t->playerIndex = d->player->playerIndex;
+            out.push_back(t);
+        }
+    return out;
+}
+
+class PlayDieWarcryCreature : public Unit, public IWarcry {
+    FB_CLASS(PlayDieWarcryCreature)
+public:
+    int warcries = 0;
+    PlayDieWarcryCreature() {
+        initialPower = 1;
+        initialHP = 1;
+        initialCost = 1;
+    }
+    bool RequiresWarcryTarget() override { return true; }
+    TargetList GetValidWarcryTargets(bool) override { return EnemyDiceOnCreatures(*this); }
+    void PerformWarcry(const TargetPtr&) override { ++warcries; }
+};
+
+class PlayDieSpell : public Spell {
+    FB_CLASS(PlayDieSpell)
+public:
+    int casts = 0;
+    // Aimed at the opponent's dice on creatures, or (creatures) at the creatures themselves.
+    bool creatures = false;
+    PlayDieSpell() { initialCost = 1; }
+    TargetList GetOverridableTargets(bool) override {
+        if (!creatures) return EnemyDiceOnCreatures(*this);
+        TargetList out;
+        for (const TargetPtr& t : player->GetOpponent()->GetAllTargets())
+            if (CardPtr c = t->GetDefenderCard(runData); c && c->Kinds().unit) out.push_back(t);
+        return out;
+    }
+    void PerformCastSpell(const TargetPtr&) override { ++casts; }
 };
 
 struct HandScreen {
@@ -306,6 +354,112 @@ TEST_F(HandPlay, PileListsAndHighlights) {
         CardPtr c = vc->GetCard();
         if (c && c->GetCost() > 0 && vc->highlightImage) {
             EXPECT_FALSE(vc->highlightImage->GetNode()->ActiveSelf()) << c->GetUniqueID();
+        }
+    }
+}
+
+// A die sitting on a creature, reached in one frame (a mouse jump, a tap): the die is the
+// hovered widget, as the topmost one under the pointer.
+TEST(DieOnACreature, IsAimedAtByAJumpOrATap) {
+    enum Kind { Warcry, SpellTarget, OwnDieMove, CreatureUnderDie };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"warcry target, mouse jump", Warcry, false},   {"warcry target, tap", Warcry, true},
+        {"spell target, mouse jump", SpellTarget, false}, {"spell target, tap", SpellTarget, true},
+        {"own die moved, mouse jump", OwnDieMove, false}, {"own die moved, tap", OwnDieMove, true},
+        // Landing on the die of a creature aimed at: the creature beneath is the target.
+        {"creature under the die, mouse jump", CreatureUnderDie, false}, {"creature under the die, tap", CreatureUnderDie, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandScreen s;
+        auto dieOf = [](Player& p, size_t skip) -> std::shared_ptr<Dice> {
+            for (const CardPtr& card : p.cards)
+                if (auto d = std::dynamic_pointer_cast<Dice>(card); d && skip-- == 0) return d;
+            return nullptr;
+        };
+        // The opponent's creature in lane 1 with its die; the human's creature in lane 2 with one
+        // of the human's dice, another of them a shield in lane 0.
+        auto enemy = std::make_shared<PlayCreature>();
+        s.b.computer().AddCard(enemy, true);
+        s.b.computer().SummonUnit(enemy, 1, 0);
+        auto enemyDie = dieOf(s.b.computer(), 0);
+        auto own = std::make_shared<PlayCreature>();
+        s.b.human().AddCard(own, true);
+        s.b.human().SummonUnit(own, 2, 0);
+        auto ownDie = dieOf(s.b.human(), 0), movedDie = dieOf(s.b.human(), 1);
+        ASSERT_TRUE(enemyDie && ownDie && movedDie);
+        enemyDie->AugmentUnit(enemy.get());
+        ownDie->AugmentUnit(own.get());
+        movedDie->ChangeToShield(0);
+        auto warcry = std::make_shared<PlayDieWarcryCreature>();
+        auto spell = std::make_shared<PlayDieSpell>();
+        spell->creatures = c.kind == CreatureUnderDie;
+        for (CardPtr card : {CardPtr(warcry), CardPtr(spell)}) {
+            s.b.human().AddCard(card, true);
+            card->cardLocation = CardLocation::Hand;
+        }
+        s.Load();
+        s.b.human().currentMana = 5;
+        VisibleCard* target = s.hand().GetVisibleCard(c.kind == OwnDieMove ? ownDie.get() : enemyDie.get(), false);
+        ASSERT_TRUE(target);
+        const Vec2 onDie = s.scene().WorldToScreen(target->GetNode()->WorldPosition());
+
+        if (c.kind == Warcry) {
+            s.Drag(s.PointOn(s.hand().GetVisibleCard(warcry.get(), true)),
+                   s.scene().WorldToScreen(s.SlotOf(0, CardLocation::Board, 0, 0)->GetNode()->WorldPosition()));
+            ASSERT_EQ(s.b.battle().currentStep, GameStep::WarcryTrigger);
+            s.h.Run(1.0);
+            ASSERT_TRUE(s.hand().HoldsTargetingOrigin());
+            s.h.script.MouseMove(s.scene().WorldToScreen({0, 0.1f, 0}));
+            s.h.Run(0.3);
+            // Straight onto the die in one frame, pressed and released there.
+            if (c.touch) {
+                s.h.script.TouchDown(1, onDie);
+                s.h.Frame();
+                s.h.script.TouchUp(1, onDie);
+            } else {
+                s.h.script.MouseMove(onDie);
+                s.h.Frame();
+                s.h.script.MouseDown(onDie);
+                s.h.Frame();
+                s.h.script.MouseUp(onDie);
+            }
+            s.h.Frame();
+            EXPECT_EQ(warcry->warcries, 1);
+            EXPECT_EQ(s.b.battle().currentStep, GameStep::Main);
+            continue;
+        }
+        // The spell or the shield die picked up, then taken onto the die in one frame.
+        const bool casting = c.kind != OwnDieMove;
+        VisibleCard* picked = s.hand().GetVisibleCard(casting ? static_cast<Card*>(spell.get()) : movedDie.get(), false);
+        ASSERT_TRUE(picked);
+        const Vec2 from = casting ? s.PointOn(picked) : s.scene().WorldToScreen(picked->GetNode()->WorldPosition());
+        if (c.touch) {
+            s.h.script.TouchDown(1, from);
+            s.h.Frame();
+            s.h.script.TouchMove(1, onDie);
+            s.h.Frame();
+            s.h.script.TouchUp(1, onDie);
+        } else {
+            s.h.script.MouseMove(from);
+            s.h.Frame();
+            s.h.script.MouseDown(from);
+            s.h.Frame();
+            s.h.script.MouseMove(onDie);
+            s.h.Frame();
+            s.h.script.MouseUp(onDie);
+        }
+        s.h.Frame();
+        if (casting) {
+            EXPECT_EQ(spell->casts, 1);
+        } else {
+            EXPECT_EQ(movedDie->cardLocation, CardLocation::Augments);
+            EXPECT_EQ(movedDie->augmentedUnitSaveID, own->saveID) << "onto the creature under the die aimed at";
         }
     }
 }
