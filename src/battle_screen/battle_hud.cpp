@@ -238,10 +238,7 @@ void BattleHudControl::PressedEndTurn() {
     RunData* run = Run();
     if (!mc || !run || !run->battle) return;
     mc->PlaySound("Battle", "EndTurn");
-    run->battle->NextStep();
-    run->SaveRun();
-    mc->dataControl.SaveData();
-    if (visualsControl) visualsControl->ProcessGameEvents();
+    if (visualsControl) visualsControl->CommitPlayerAction([run] { run->battle->NextStep(); });
 }
 
 void BattleHudControl::ShowPileList(int which) {

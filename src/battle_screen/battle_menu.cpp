@@ -354,10 +354,9 @@ void BattleMenu::StartNewBattle() {
                         engine::LogError("Battle screen: a battle was started but the run holds none");
                         return;
                     }
-                    room->SetupRestOfBattle();
-                    run.SaveRun();
-                    mc->dataControl.SaveData();
-                    if (visualsControl) visualsControl->ProcessGameEvents();
+                    auto setUp = [&room] { room->SetupRestOfBattle(); };
+                    if (visualsControl) visualsControl->CommitPlayerAction(setUp);
+                    else setUp();
                 },
                 this);
             if (mc->runData) mc->PlayMusic("Music", mc->runData->GetBattleMusicString());

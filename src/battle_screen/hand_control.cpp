@@ -637,10 +637,7 @@ void HandControl::DecideRelease(bool cancelled) {
     const auto d = play_rules::DecideRelease(*card, over.get(), slot ? &key : nullptr, cancelled, warcry);
     switch (d.outcome) {
         case play_rules::ReleaseOutcome::Play: {
-            run->battle->PlayerCommand(card, d.target, true);
-            run->SaveRun();
-            Mc()->dataControl.SaveData();
-            visualsControl->ProcessGameEvents();
+            visualsControl->CommitPlayerAction([&] { run->battle->PlayerCommand(card, d.target, true); });
             CancelTargeting();
             Closing();
             return;

@@ -296,6 +296,13 @@ void VisualsControl::ResetBattle() {
 
 // ---- requests and prompts --------------------------------------------------------------------
 
+void VisualsControl::CommitPlayerAction(const std::function<void()>& command, Saving saving) {
+    if (command) command();
+    if (saving == Saving::Save)
+        if (MenuControl* mc = Mc()) mc->dataControl.SaveRunAndData();
+    ProcessGameEvents();
+}
+
 void VisualsControl::ShowPlayerMulligan(const GameEventMulliganStarted*) {
     Player* human = Human();
     if (!human) return;
@@ -305,9 +312,12 @@ void VisualsControl::ShowPlayerMulligan(const GameEventMulliganStarted*) {
         Player* player = Human();
         Battle* battle = CurrentBattle();
         if (!player || !battle) return;
-        player->PerformMulligan(CardsAt(shown, chosen, "Mulligan"));
-        battle->NextTurn();
-        ProcessGameEvents();
+        CommitPlayerAction(
+            [&] {
+                player->PerformMulligan(CardsAt(shown, chosen, "Mulligan"));
+                battle->NextTurn();
+            },
+            Saving::NoSave);
     }));
 }
 
@@ -320,9 +330,12 @@ void VisualsControl::ShowEOTDiscard(const GameEventEndOfTurnDiscardStarted& endT
         Player* player = Human();
         Battle* battle = CurrentBattle();
         if (!player || !battle) return;
-        player->PerformEndOfTurnDiscard(CardsAt(shown, chosen, "End-of-turn discard"));
-        battle->NextTurn();
-        ProcessGameEvents();
+        CommitPlayerAction(
+            [&] {
+                player->PerformEndOfTurnDiscard(CardsAt(shown, chosen, "End-of-turn discard"));
+                battle->NextTurn();
+            },
+            Saving::NoSave);
     }));
 }
 

@@ -93,6 +93,14 @@ public:
     // layer closed (when a replay exhausts a log with a game end, or a finished battle is loaded).
     void HandOverFinishedBattle();
 
+    // Whether a player's action is saved when committed: every command and the end of a step are;
+    // the mulligan and the end-of-turn discard are not (the next command saves them).
+    enum class Saving { Save, NoSave };
+    // A player's action on the battle screen: `command` given to the rules (nothing when it has
+    // already been given), then, when saved, the run's save preparation and the save file, then
+    // the replay of what followed.
+    void CommitPlayerAction(const std::function<void()>& command, Saving saving = Saving::Save);
+
     void ShowPlayerMulligan(const GameEventMulliganStarted* mulligan);
     void ShowEOTDiscard(const GameEventEndOfTurnDiscardStarted& endTurnDiscard);
     void SetEndTurnText(const std::string& term);

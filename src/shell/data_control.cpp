@@ -171,6 +171,11 @@ std::optional<SaveProgress> SaveProgress::CreateFromJSONString(const std::string
     return FromJsonText(*text, error);
 }
 
+bool DataControl::SaveRunAndData() {
+    if (state_ && state_->runData) state_->runData->SaveRun();
+    return SaveData();
+}
+
 bool DataControl::SaveData() {
     if (!state_) return false;
     if (unreadableFileInPlace_) {

@@ -58,6 +58,9 @@ public:
 
     // Writes the file from the state. False (with a log line) when it could not be written.
     bool SaveData();
+    // The current run's save preparation (RunData::SaveRun), then the file written: how every
+    // change of the run by the player is kept. False as SaveData.
+    bool SaveRunAndData();
     // Reads the file into the state; an unreadable file is moved aside and the state kept.
     // Returns true when a record was read.
     bool LoadData();

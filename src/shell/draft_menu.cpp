@@ -183,8 +183,7 @@ void DraftMenu::StartDraftGame() {
     run->decks.push_back(draftDeck);
     draftDeck->saveID = run->GetNextSaveID();
     run->currentDeckSaveID = draftDeck->saveID;
-    run->SaveRun();
-    mc.dataControl.SaveData();
+    mc.dataControl.SaveRunAndData();
     engine::LogInfo("showing adv menu");
     Publish(UIEventShowAdventureMenu{});
 }

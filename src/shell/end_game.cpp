@@ -114,8 +114,7 @@ void VictoryMenu::ShowVictory() {
             }
         if (run.battlesCompleted < position) run.battlesCompleted = position;
         if (position >= 5 && run.isPvE) mc.settings.completedTutorial = true;
-        run.SaveRun();
-        mc.dataControl.SaveData();
+        mc.dataControl.SaveRunAndData();
     }
     ShowMenu(false);
     PlayIntro(skeletonGraphic);
@@ -162,8 +161,7 @@ void DefeatMenu::ShowDefeat() {
     if (room) room->battleCompleted = true;
     else engine::LogError("Defeat: the run has no battle room; nothing is recorded");
     run.battle.reset();
-    run.SaveRun();
-    mc.dataControl.SaveData();
+    mc.dataControl.SaveRunAndData();
     SetBattlePicture(bgImage, room);
     ShowMenu(false);
     PlayIntro(skeletonGraphic);

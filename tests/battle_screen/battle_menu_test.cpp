@@ -1,6 +1,7 @@
 // The battle screen's start of a new battle, the load of a saved one and the end of a battle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,29 @@ TEST_F(BattleScreenFixture, TheEndTurnLabelIsNeverBlankOnceTheBattleIsDrawn) {
     Load(saved);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(label(), term("End Main Phase"));
+}
+
+TEST_F(BattleScreenFixture, TheMulliganIsCommittedWithoutASaveAndACommandWithOne) {
+    h.EnterRoom("Battle06", 6);
+    ASSERT_TRUE(h.RunUntilIdle());
+    ASSERT_EQ(received.back(), "mulligan");
+    const std::string path = h.mc().dataControl.SavePath();
+    std::remove(path.c_str());
+    const size_t before = Log().size();
+    mulligan.actionToPerformOnConfirm({0});
+    EXPECT_GT(Log().size(), before);
+    EXPECT_TRUE(h.visuals().processingEvents) << "the replay of the first turn started";
+    EXPECT_FALSE(FileExists(path)) << "the mulligan saves nothing";
+    ASSERT_TRUE(h.RunUntilIdle());
+    // A player's command through the same path: given, saved, replayed.
+    bool given = false;
+    h.visuals().CommitPlayerAction([&] {
+        given = true;
+        h.mc().runData->battle->NextStep();
+    });
+    EXPECT_TRUE(given);
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(h.visuals().processingEvents);
 }
 
 }  // namespace

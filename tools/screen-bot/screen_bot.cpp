@@ -358,11 +358,11 @@ void Session::PressKey(int key) {
 }
 
 void Session::SaveAndReplay() {
-    RunData* run = Run();
-    if (!run) return;
-    run->SaveRun();
-    Controller().dataControl.SaveData();
-    if (BattleMenu* menu = BattleMenu::Instance; menu && menu->visualsControl) menu->visualsControl->ProcessGameEvents();
+    if (!Run()) return;
+    if (BattleMenu* menu = BattleMenu::Instance; menu && menu->visualsControl)
+        menu->visualsControl->CommitPlayerAction(nullptr);
+    else
+        Controller().dataControl.SaveRunAndData();
 }
 
 void Session::TakeShot(const std::string& name) {
