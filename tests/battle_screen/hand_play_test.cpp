@@ -84,18 +84,10 @@ TargetList EnemyDiceOnCreatures(Card& self) {
     return out;
 }
 
-class PlayDieWarcryCreature : public Unit, public IWarcry {
+class PlayDieWarcryCreature : public PlayWarcryCreature {
     FB_CLASS(PlayDieWarcryCreature)
 public:
-    int warcries = 0;
-    PlayDieWarcryCreature() {
-        initialPower = 1;
-        initialHP = 1;
-        initialCost = 1;
-    }
-    bool RequiresWarcryTarget() override { return true; }
     TargetList GetValidWarcryTargets(bool) override { return EnemyDiceOnCreatures(*this); }
-    void PerformWarcry(const TargetPtr&) override { ++warcries; }
 };
 
 class PlayDieSpell : public Spell {
@@ -408,6 +400,25 @@ TEST(DieOnACreature, IsAimedAtByAJumpOrATap) {
         VisibleCard* target = s.hand().GetVisibleCard(c.kind == OwnDieMove ? ownDie.get() : enemyDie.get(), false);
         ASSERT_TRUE(target);
         const Vec2 onDie = s.scene().WorldToScreen(target->GetNode()->WorldPosition());
+        // Onto the die in one frame and released there: pressed at `from` first, or (no `from`)
+        // pressed on the die itself.
+        auto landOnDie = [&](const Vec2* from) {
+            const Vec2 press = from ? *from : onDie;
+            if (c.touch) {
+                s.h.script.TouchDown(1, press);
+            } else {
+                s.h.script.MouseMove(press);
+                s.h.Frame();
+                s.h.script.MouseDown(press);
+            }
+            s.h.Frame();
+            if (from) {
+                if (c.touch) s.h.script.TouchMove(1, onDie); else s.h.script.MouseMove(onDie);
+                s.h.Frame();
+            }
+            if (c.touch) s.h.script.TouchUp(1, onDie); else s.h.script.MouseUp(onDie);
+            s.h.Frame();
+        };
 
         if (c.kind == Warcry) {
             s.Drag(s.PointOn(s.hand().GetVisibleCard(warcry.get(), true)),
@@ -417,19 +428,7 @@ TEST(DieOnACreature, IsAimedAtByAJumpOrATap) {
             ASSERT_TRUE(s.hand().HoldsTargetingOrigin());
             s.h.script.MouseMove(s.scene().WorldToScreen({0, 0.1f, 0}));
             s.h.Run(0.3);
-            // Straight onto the die in one frame, pressed and released there.
-            if (c.touch) {
-                s.h.script.TouchDown(1, onDie);
-                s.h.Frame();
-                s.h.script.TouchUp(1, onDie);
-            } else {
-                s.h.script.MouseMove(onDie);
-                s.h.Frame();
-                s.h.script.MouseDown(onDie);
-                s.h.Frame();
-                s.h.script.MouseUp(onDie);
-            }
-            s.h.Frame();
+            landOnDie(nullptr);
             EXPECT_EQ(warcry->warcries, 1);
             EXPECT_EQ(s.b.battle().currentStep, GameStep::Main);
             continue;
@@ -439,22 +438,7 @@ TEST(DieOnACreature, IsAimedAtByAJumpOrATap) {
         VisibleCard* picked = s.hand().GetVisibleCard(casting ? static_cast<Card*>(spell.get()) : movedDie.get(), false);
         ASSERT_TRUE(picked);
         const Vec2 from = casting ? s.PointOn(picked) : s.scene().WorldToScreen(picked->GetNode()->WorldPosition());
-        if (c.touch) {
-            s.h.script.TouchDown(1, from);
-            s.h.Frame();
-            s.h.script.TouchMove(1, onDie);
-            s.h.Frame();
-            s.h.script.TouchUp(1, onDie);
-        } else {
-            s.h.script.MouseMove(from);
-            s.h.Frame();
-            s.h.script.MouseDown(from);
-            s.h.Frame();
-            s.h.script.MouseMove(onDie);
-            s.h.Frame();
-            s.h.script.MouseUp(onDie);
-        }
-        s.h.Frame();
+        landOnDie(&from);
         if (casting) {
             EXPECT_EQ(spell->casts, 1);
         } else {
