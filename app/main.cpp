@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fortbreak: %s\n%s", error.c_str(), AppUsage().c_str());
         return 2;
     }
+    StartDeveloperLog(*options);
     App app(*options);
     if (!app.Start()) return 1;
     fb::ShellOptions shell;

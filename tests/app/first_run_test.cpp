@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "shell/support/temp_dir.h"
@@ -33,6 +35,13 @@ Ran Shell(const std::string& command) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 TEST(FirstRun, BuildingTheGameAloneDrawsItsPicturesAndSounds) {
     // A fresh release tree, configured only: what would building the game alone run?
     if (std::string(FB_NINJA).find("ninja") == std::string::npos) GTEST_SKIP() << "needs Ninja (the presets' generator)";
@@ -51,8 +60,12 @@ TEST(FirstRun, TheTitleShowsItsArtAndNothingIsMissing) {
     Ran game = Shell(std::string("SDL_AUDIODRIVER=dummy ") + Quote(FB_GAME_EXE) + " --headless --seconds 4 --size 640x360 --data-dir " +
                    Quote(dir.path) + " --screenshot " + Quote(shot));
     ASSERT_EQ(game.code, 0) << game.output;
+    // The terminal stays quiet; the developer log is a file in the data folder.
+    EXPECT_EQ(game.output.find("[fortbreak]"), std::string::npos) << game.output;
+    const std::string log = ReadFile(dir.path + "/DeveloperLog.txt");
+    EXPECT_NE(log.find("BootUp"), std::string::npos) << log;
     for (const char* missing : {"no picture", "Soundbite missing", "no font", "Cannot find sprite"})
-        EXPECT_EQ(game.output.find(missing), std::string::npos) << game.output;
+        EXPECT_EQ(log.find(missing), std::string::npos) << log;
 
     SDL_Surface* raw = IMG_Load(shot.c_str());
     ASSERT_TRUE(raw) << IMG_GetError();
@@ -70,6 +83,14 @@ TEST(FirstRun, TheTitleShowsItsArtAndNothingIsMissing) {
     SDL_FreeSurface(s);
     EXPECT_LT(white, total / 50) << "white pixels: " << white << " of " << total;
     EXPECT_GT(warm, total / 4) << "warm pixels: " << warm << " of " << total;
+}
+
+TEST(FirstRun, VerbosePrintsTheDeveloperLog) {
+    TempDir dir;
+    Ran game = Shell(std::string("SDL_AUDIODRIVER=dummy ") + Quote(FB_GAME_EXE) + " --headless --seconds 0.5 --size 160x90 --verbose --data-dir " +
+                   Quote(dir.path) + " 2>/dev/null");
+    ASSERT_EQ(game.code, 0) << game.output;
+    EXPECT_NE(game.output.find("[fortbreak] BootUp"), std::string::npos) << game.output;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/platform_services.h"
 #include "engine/core/reactive.h"
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
@@ -86,7 +87,7 @@ private:
 
 std::string AppUsage() {
     return "usage: fortbreak [--headless] [--size WxH] [--data-dir DIR] [--seconds S] [--screenshot FILE]\n"
-           "                 [--test-mode] [--seed N] [--draw-threads N]\n"
+           "                 [--test-mode] [--seed N] [--draw-threads N] [--verbose]\n"
            "  --headless         draw offscreen (no window, no sound device)\n"
            "  --size WxH         window or offscreen size in pixels (default 1920x1080)\n"
            "  --data-dir DIR     keep the save file and settings in DIR\n"
@@ -94,7 +95,8 @@ std::string AppUsage() {
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
            "  --test-mode        turn on the test tools\n"
            "  --seed N           seed the random sources with N\n"
-           "  --draw-threads N   draw offscreen frames on N threads (default: the cores this process may use, up to 4)\n";
+           "  --draw-threads N   draw offscreen frames on N threads (default: the cores this process may use, up to 4)\n"
+           "  --verbose          print every developer-log line (kept in DeveloperLog.txt in the data folder)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -115,6 +117,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.headless = true;
         } else if (a == "--test-mode") {
             o.testMode = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs a value like 1280x720");
             auto x = v.find('x');
@@ -151,6 +155,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         }
     }
     return o;
+}
+
+void StartDeveloperLog(const AppOptions& options) {
+    SetLogVerbose(options.verbose);
+    if (!options.dataDir.empty()) PlatformServices::Main().SetPersistentDataPath(options.dataDir);
+    OpenLogFile(PlatformServices::Main().PersistentDataPath() + "/DeveloperLog.txt");
 }
 
 App::App(AppOptions options) : options_(std::move(options)), pointers_(std::make_unique<UiPointerDispatcher>()) {

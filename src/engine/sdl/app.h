@@ -45,12 +45,17 @@ struct AppOptions {
     bool testMode = false;
     std::optional<uint64_t> seed;
     int drawThreads = 0;  // offscreen drawing's threads; 0: the renderer's choice
+    bool verbose = false;  // every developer-log line on standard output too
 };
 
 // Parses the executable's flags (argv[0] is skipped). On a bad flag returns nullopt with a
 // message for the user in `error`.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
 std::string AppUsage();
+// The game's developer log: every line to DeveloperLog.txt in the data folder (--data-dir, else
+// the platform's), warnings and errors also to standard error, and with --verbose every line to
+// standard output.
+void StartDeveloperLog(const AppOptions& options);
 
 // What the paced loop waits on: a steady clock and two ways of sleeping. SDL's in the game; tests
 // give a fake one whose time moves only when the loop waits.
