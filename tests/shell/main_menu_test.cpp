@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/sdl/resources.h"
 #include "game/battle.h"
 #include "game/room_battle.h"
 #include "shell/file_io.h"
@@ -207,6 +208,17 @@ TEST(TitleScreen, ShowsItsArtAndButtonsAfterTheFade) {
     engine::Color sky = r->PixelAt(240, 20);
     EXPECT_GT(sky.r + sky.g + sky.b, 0.1f);
     if (const char* out = std::getenv("FB_TITLE_SCREENSHOT")) r->SavePng(out);
+}
+
+TEST(TitleScreen, ItsFirstFrameReadsNoPictureAndTheTitleNoneOfTheBattles) {
+    const char* pictures[] = {"Images/UI/Title", "Images/UI/MenuBackground", "Images/UI/Board"};
+    for (const char* p : pictures) engine::Resources::LoadSprite(p)->Release();
+    ShellHarness h;
+    h.app->Frame(1.0 / 60);  // black: the blocker covers every screen
+    for (const char* p : pictures) EXPECT_EQ(engine::Resources::LoadSprite(p)->DecodedBytes(), 0u) << p;
+    h.RunUntil(4);
+    EXPECT_GT(engine::Resources::LoadSprite("Images/UI/Title")->DecodedBytes(), 0u);
+    EXPECT_EQ(engine::Resources::LoadSprite("Images/UI/Board")->DecodedBytes(), 0u) << "the battle's board is not read on the title";
 }
 
 TEST(TitleScreen, OnceOpenedItDrawsNoFramesUntilThePointerMoves) {

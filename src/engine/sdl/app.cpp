@@ -174,6 +174,7 @@ App::~App() {
     renderer_.reset();
     if (gApp == this) gApp = nullptr;
     if (sdlStarted_) {
+        Resources::StopBackgroundDecoding();
         // The sound device closes while SDL is still up.
         Audio::Install(nullptr);
         IMG_Quit();
@@ -342,9 +343,13 @@ void App::Frame(double dt) {
     // 6. Render.
     if (renderer_ && rendering_) renderer_->Render(*scene_);
     ++frameCount_;
-    if (frameCount_ == 1)
+    if (frameCount_ == 1) {
         startupSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - createdTicks_) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
+        // The first frame shows only what it needs; the game's other pictures are read from here on.
+        if (running_) Resources::StartBackgroundDecoding();
+    }
+    Resources::EndFrame();
     Node::FlushDestroyed();
     const bool quiet = eventsThisFrame_ == 0 && delayedCalls == 0 && Tweens::Main().ActiveCount() == 0 && !keepAwake_ && !quit_;
     quietFrames_ = quiet ? std::min(quietFrames_ + 1, kQuietFramesBeforeStill) : 0;
@@ -407,6 +412,7 @@ bool App::PacedStep(FramePacer& pacer) {
 
 int App::Run() {
     if (!scene_) return 1;
+    running_ = true;
     if (options_.headless) {
         const double kStep = 1.0 / 60.0;
         while (!quit_) {

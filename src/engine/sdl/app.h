@@ -161,6 +161,7 @@ private:
     bool keepAwake_ = false;  // asked during this frame
     int eventsThisFrame_ = 0;  // SDL and scripted events handed over during this frame
     bool paced_ = false;      // PacedStep has run a frame
+    bool running_ = false;    // Run drives the frames (the game, not a test or a driver)
     double lastFrameAt_ = 0;  // the pacer's time of the last paced frame
 
     struct Hooks {

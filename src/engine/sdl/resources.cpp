@@ -2,7 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -19,7 +26,40 @@ struct Store {
     std::unordered_set<std::string> missingSprites;                      // logged once
     std::unordered_map<std::string, std::shared_ptr<FontAsset>> fonts;
     std::unordered_set<std::string> missingFonts;
+    uint64_t frame = 1;  // EndFrame's count
 };
+
+// Bytes of picture pixels in memory, on any thread, and how many the pictures may keep.
+std::atomic<size_t> gDecodedBytes{0};
+std::atomic<size_t> gBudget{Resources::kDecodedBudget};
+
+size_t BytesOf(const SDL_Surface* s) { return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0; }
+
+// A picture file's width and height from its header (PNG only); false for anything else.
+bool ReadPngSize(const std::string& file, int& w, int& h) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    unsigned char b[24];
+    const bool got = std::fread(b, 1, sizeof b, f) == sizeof b;
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!got || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) { return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3]; };
+    const uint32_t pw = be(16), ph = be(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+// The pixels of a picture file as RGBA32, or null.
+SDL_Surface* ReadRgba(const std::string& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return rgba;
+}
 
 Store& S() {
     static Store s;
@@ -132,11 +172,35 @@ bool SurfaceOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-Sprite::Sprite(SDL_Surface* s, std::string name)
-    : surface_(s), name_(std::move(name)), id_(NextPixelSourceId()), opaque_(SurfaceOpaque(s)) {}
-void BumpRendererGeneration() { ++gGeneration; }
-
 // ---- Sprite -----------------------------------------------------------------------------------
+
+struct Sprite::PixelSlot {
+    explicit PixelSlot(std::string f) : file(std::move(f)) {}
+    ~PixelSlot() { Drop(); }
+    // Frees what the decoder read and nobody took.
+    void Drop() {
+        if (SDL_Surface* s = ready.exchange(nullptr)) {
+            gDecodedBytes -= BytesOf(s);
+            SDL_FreeSurface(s);
+        }
+    }
+    const std::string file;
+    std::atomic<SDL_Surface*> ready{nullptr};  // read by the decoder, not yet taken
+    std::atomic<bool> readyOpaque{false};
+    std::atomic<bool> inMemory{false};         // the picture holds its pixels
+};
+
+Sprite::Sprite(SDL_Surface* s, std::string name)
+    : surface_(s), opaque_(SurfaceOpaque(s)), width_(s ? s->w : 0), height_(s ? s->h : 0), name_(std::move(name)),
+      id_(NextPixelSourceId()) {
+    gDecodedBytes += BytesOf(s);
+}
+
+Sprite::Sprite(std::string file, int w, int h, std::string name)
+    : file_(file), width_(w), height_(h), name_(std::move(name)), id_(NextPixelSourceId()),
+      slot_(std::make_shared<PixelSlot>(std::move(file))) {}
+
+void BumpRendererGeneration() { ++gGeneration; }
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string name) {
     if (!surface) return nullptr;
@@ -149,23 +213,167 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string na
     return std::shared_ptr<Sprite>(new Sprite(rgba, std::move(name)));
 }
 
-Sprite::~Sprite() {
-    if (texture_ && textureGeneration_ == gGeneration) SDL_DestroyTexture(texture_);
-    if (surface_) SDL_FreeSurface(surface_);
+std::shared_ptr<Sprite> Sprite::FromFile(const std::string& file, std::string name) {
+    int w = 0, h = 0;
+    if (ReadPngSize(file, w, h)) return std::shared_ptr<Sprite>(new Sprite(file, w, h, std::move(name)));
+    // Another kind of file: read now, and kept.
+    SDL_Surface* s = ReadRgba(file);
+    return s ? std::shared_ptr<Sprite>(new Sprite(s, std::move(name))) : nullptr;
 }
 
-int Sprite::Width() const { return surface_ ? surface_->w : 0; }
-int Sprite::Height() const { return surface_ ? surface_->h : 0; }
+Sprite::~Sprite() {
+    if (texture_ && textureGeneration_ == gGeneration) SDL_DestroyTexture(texture_);
+    FreePixels();
+}
+
+void Sprite::FreePixels() const {
+    gDecodedBytes -= BytesOf(surface_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    opaque_ = false;
+    if (slot_) {
+        slot_->inMemory = false;
+        slot_->Drop();
+    }
+}
+
+void Sprite::Adopt(SDL_Surface* s, bool opaque) const {
+    if (s->w != width_ || s->h != height_) {
+        LogWarning("Resources: picture " + file_ + " changed its size since it was loaded");
+        gDecodedBytes -= BytesOf(s);
+        SDL_FreeSurface(s);
+        unreadable_ = true;
+        return;
+    }
+    surface_ = s;
+    opaque_ = opaque;
+    slot_->inMemory = true;
+}
+
+bool Sprite::TakeReady() const {
+    if (!slot_) return false;
+    SDL_Surface* s = slot_->ready.exchange(nullptr);
+    if (!s) return false;
+    if (surface_) {
+        gDecodedBytes -= BytesOf(s);
+        SDL_FreeSurface(s);
+    } else {
+        Adopt(s, slot_->readyOpaque.load());
+    }
+    return surface_ != nullptr;
+}
+
+bool Sprite::Decoded() const {
+    lastUsed_ = S().frame;
+    return surface_ || TakeReady();
+}
+
+SDL_Surface* Sprite::Surface() const {
+    lastUsed_ = S().frame;
+    if (surface_ || TakeReady() || !slot_ || unreadable_) return surface_;
+    SDL_Surface* s = ReadRgba(file_);
+    if (!s) {
+        LogWarning("Resources: cannot read picture " + file_ + ": " + IMG_GetError());
+        unreadable_ = true;
+        return nullptr;
+    }
+    gDecodedBytes += BytesOf(s);
+    Adopt(s, SurfaceOpaque(s));
+    return surface_;
+}
+
+size_t Sprite::DecodedBytes() const {
+    SDL_Surface* ready = slot_ ? slot_->ready.load() : nullptr;
+    return BytesOf(surface_) + BytesOf(ready);
+}
+
+bool Sprite::Release() {
+    if (!slot_) return false;
+    if (texture_ && textureGeneration_ == gGeneration) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureRenderer_ = nullptr;
+    FreePixels();
+    return true;
+}
 
 SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer) {
+    SDL_Surface* pixels = Surface();
     if (texture_ && textureRenderer_ == renderer && textureGeneration_ == gGeneration) return texture_;
     if (texture_ && textureGeneration_ == gGeneration) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    texture_ = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
     if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     textureRenderer_ = renderer;
     textureGeneration_ = gGeneration;
     return texture_;
 }
+
+// ---- Background decoding ----------------------------------------------------------------------
+
+namespace {
+
+// One thread that reads queued pictures, in the order they were loaded, while the pictures in
+// memory stay within the budget, and leaves each in its picture's slot for the main thread.
+struct BackgroundDecoder {
+    static BackgroundDecoder& Get() {
+        static BackgroundDecoder decoder;
+        return decoder;
+    }
+    ~BackgroundDecoder() { Stop(); }
+    void Start() {
+        std::lock_guard lock(mutex);
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+        std::lock_guard lock(mutex);
+        stopping = false;
+    }
+    void Add(std::weak_ptr<Sprite::PixelSlot> slot) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(slot));
+        }
+        wake.notify_one();
+    }
+    void Clear() {
+        std::lock_guard lock(mutex);
+        queue.clear();
+    }
+    void Work() {
+        for (;;) {
+            std::shared_ptr<Sprite::PixelSlot> slot;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                slot = queue.front().lock();
+                queue.pop_front();
+            }
+            if (!slot || slot->inMemory || slot->ready.load() || gDecodedBytes.load() >= gBudget.load()) continue;
+            SDL_Surface* s = ReadRgba(slot->file);
+            if (!s) continue;  // said on the main thread if the picture is ever drawn
+            gDecodedBytes += BytesOf(s);
+            slot->readyOpaque = SurfaceOpaque(s);
+            if (SDL_Surface* old = slot->ready.exchange(s)) {
+                gDecodedBytes -= BytesOf(old);
+                SDL_FreeSurface(old);
+            }
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::weak_ptr<Sprite::PixelSlot>> queue;
+    std::thread worker;
+    bool stopping = false;
+};
+
+}  // namespace
 
 // ---- Resources --------------------------------------------------------------------------------
 
@@ -185,14 +393,14 @@ std::shared_ptr<Sprite> Resources::TryLoadSprite(const std::string& path) {
         s.missingSprites.insert(path);
         return nullptr;
     }
-    SDL_Surface* surf = IMG_Load(file.c_str());
-    if (!surf) {
+    auto sprite = Sprite::FromFile(file, NameOf(path));
+    if (!sprite) {
         LogWarning("Resources: cannot read picture " + file + ": " + IMG_GetError());
         s.missingSprites.insert(path);
         return nullptr;
     }
-    auto sprite = Sprite::FromSurface(surf, NameOf(path));
     s.sprites[path] = sprite;
+    if (sprite->slot_) BackgroundDecoder::Get().Add(sprite->slot_);
     return sprite;
 }
 
@@ -252,7 +460,28 @@ std::shared_ptr<FontAsset> Resources::LastResortFont() {
     return font;
 }
 
+void Resources::StartBackgroundDecoding() { BackgroundDecoder::Get().Start(); }
+void Resources::StopBackgroundDecoding() { BackgroundDecoder::Get().Stop(); }
+void Resources::SetDecodedBudget(size_t bytes) { gBudget = bytes; }
+
+size_t Resources::DecodedBytes() { return gDecodedBytes.load(); }
+
+void Resources::EndFrame() {
+    auto& s = S();
+    const uint64_t frame = ++s.frame;
+    if (frame % 30 != 0 || gDecodedBytes.load() <= gBudget.load()) return;
+    std::vector<Sprite*> unused;
+    for (auto& [path, sprite] : s.sprites)
+        if (sprite->slot_ && sprite->DecodedBytes() > 0 && sprite->lastUsed_ + kKeepFrames < frame) unused.push_back(sprite.get());
+    std::sort(unused.begin(), unused.end(), [](const Sprite* a, const Sprite* b) { return a->lastUsed_ < b->lastUsed_; });
+    for (Sprite* sprite : unused) {
+        if (gDecodedBytes.load() <= gBudget.load()) break;
+        sprite->Release();
+    }
+}
+
 void Resources::Clear() {
+    BackgroundDecoder::Get().Clear();
     auto& s = S();
     s.sprites.clear();
     s.missingSprites.clear();

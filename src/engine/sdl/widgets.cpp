@@ -59,6 +59,8 @@ bool Image::ReplacesTarget(const DrawContext& ctx) const {
     const Color c = color * stateTint;
     if (!sprite) return ctx.ReplacesTarget(GetNode()->LocalRect(), c, nullptr);
     if ((type == Type::Sliced && sprite->HasBorder()) || preserveAspect) return false;
+    // A picture not read yet is not read for this: what it covers is drawn this once.
+    if (!sprite->Decoded()) return false;
     return ctx.ReplacesTarget(GetNode()->LocalRect(), c, sprite.get());
 }
 
