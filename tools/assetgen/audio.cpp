@@ -20,16 +20,34 @@ float Env(float t, float attack, float decay) {
     return std::exp(-(t - attack) / decay);
 }
 
+// Every sound ends on a release: over its last 50 ms (a quarter of a short one) it falls to
+// silence along half a cosine, so that nothing stops on a step.
+float Release(float t, float dur) {
+    const float release = std::min(0.05f, dur * 0.25f);
+    if (t <= dur - release) return 1.0f;
+    if (t >= dur) return 0.0f;
+    return 0.5f * (1.0f + std::cos(3.14159265f * (t - (dur - release)) / release));
+}
+
+// Where sample i of a sound starting at sample `a` goes. A loop (`wrap`) carries what runs past
+// its end over to its start, so that its end joins its start; anything else grows to hold it.
+size_t Place(Samples& s, size_t a, size_t i, bool wrap) {
+    if (wrap) return (a + i) % s.size();
+    if (a + i >= s.size()) s.resize(a + i + 1, 0.0f);
+    return a + i;
+}
+
 void AddTone(Samples& s, float start, float dur, float f0, float f1, float amp, float attack, float decay,
-             float harmonics = 0.3f) {
+             float harmonics = 0.3f, bool wrap = false) {
     size_t a = size_t(start * kSampleRate), n = size_t(dur * kSampleRate);
+    if (s.empty()) return;
     float phase = 0;
-    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         float t = float(i) / kSampleRate;
         float f = f0 + (f1 - f0) * (t / dur);
         phase += kTau * f / kSampleRate;
         float v = std::sin(phase) + harmonics * std::sin(2 * phase) + harmonics * 0.4f * std::sin(3 * phase);
-        s[a + i] += amp * Env(t, attack, decay) * v;
+        s[Place(s, a, i, wrap)] += amp * Env(t, attack, decay) * Release(t, dur) * v;
     }
 }
 
@@ -37,12 +55,37 @@ void AddNoise(Samples& s, float start, float dur, float amp, float attack, float
               fb::engine::Random& r) {
     size_t a = size_t(start * kSampleRate), n = size_t(dur * kSampleRate);
     float lp = 0;
-    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         float t = float(i) / kSampleRate;
         float w = r.Range(-1.0f, 1.0f);
         lp += (w - lp) * smooth;  // one-pole low-pass: smaller `smooth` is darker
-        s[a + i] += amp * Env(t, attack, decay) * lp;
+        s[Place(s, a, i, false)] += amp * Env(t, attack, decay) * Release(t, dur) * lp;
     }
+}
+
+// Turns a loop so that it starts where it is quietest, on a zero crossing: the first play starts
+// from near silence, and the loop still joins where it always did.
+void StartQuietly(Samples& s) {
+    const size_t window = kSampleRate / 20;
+    if (s.size() < 2 * window) return;
+    size_t best = 0;
+    double bestEnergy = -1, energy = 0;
+    for (size_t i = 0; i < window; ++i) energy += double(s[i]) * s[i];
+    for (size_t i = 0; i + window < s.size(); ++i) {
+        if (bestEnergy < 0 || energy < bestEnergy) {
+            bestEnergy = energy;
+            best = i;
+        }
+        energy += double(s[i + window]) * s[i + window] - double(s[i]) * s[i];
+    }
+    size_t at = best;
+    float smallest = 2.0f;
+    for (size_t i = best + 1; i < best + window; ++i)
+        if ((s[i - 1] <= 0) != (s[i] <= 0) && std::fabs(s[i]) < smallest) {
+            smallest = std::fabs(s[i]);
+            at = i;
+        }
+    std::rotate(s.begin(), s.begin() + long(at), s.end());
 }
 
 void Normalize(Samples& s, float peak) {
@@ -89,11 +132,11 @@ Samples SynthEffect(const std::string& name, int variant) {
     } else if (name == "Victory") {
         s = Silence(2.4f);
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-        for (int i = 0; i < 4; ++i) AddTone(s, i * 0.16f, 2.0f, notes[i], notes[i], 0.4f, 0.01f, 0.6f, 0.2f);
+        for (int i = 0; i < 4; ++i) AddTone(s, i * 0.16f * v, 2.0f, notes[i] * v, notes[i] * v, 0.4f, 0.01f, 0.6f, 0.2f);
     } else if (name == "Defeat") {
         s = Silence(2.4f);
-        AddTone(s, 0, 2.2f, 196, 146.8f, 0.5f, 0.05f, 0.9f, 0.5f);
-        AddTone(s, 0.3f, 1.9f, 155.6f, 116.5f, 0.35f, 0.05f, 0.8f, 0.5f);
+        AddTone(s, 0, 2.2f, 196 / v, 146.8f / v, 0.5f, 0.05f, 0.9f, 0.5f);
+        AddTone(s, 0.3f * v, 1.9f, 155.6f / v, 116.5f / v, 0.35f, 0.05f, 0.8f, 0.5f);
     } else if (name == "Info PopUp Open" || name == "Info PopUp Close") {
         bool open = name == "Info PopUp Open";
         s = Silence(0.25f);
@@ -143,7 +186,7 @@ Samples SynthEffect(const std::string& name, int variant) {
     } else if (name == "StartGame") {
         s = Silence(1.6f);
         const float notes[] = {392.0f, 523.25f, 659.25f};
-        for (int i = 0; i < 3; ++i) AddTone(s, i * 0.12f, 1.3f, notes[i], notes[i], 0.35f, 0.01f, 0.45f, 0.35f);
+        for (int i = 0; i < 3; ++i) AddTone(s, i * 0.12f * v, 1.3f, notes[i] * v, notes[i] * v, 0.35f, 0.01f, 0.45f, 0.35f);
     } else {
         s = Silence(0.15f);
         AddTone(s, 0, 0.12f, 600 * v, 600 * v, 0.4f, 0.003f, 0.04f, 0.2f);
@@ -169,25 +212,20 @@ Samples SynthMusic(const std::string& name, float seconds) {
         float start = c * chordLen;
         for (int k : {0, third, 7, 12}) {
             float f = base * std::pow(2.0f, k / 12.0f);
-            AddTone(s, start, chordLen + 0.8f, f, f, 0.12f, chordLen * 0.3f, chordLen * 0.8f, 0.15f);
+            AddTone(s, start, chordLen + 0.8f, f, f, 0.12f, chordLen * 0.3f, chordLen * 0.8f, 0.15f, true);
         }
         // A simple melody line above.
         int steps = battle ? 8 : 4;
         for (int i = 0; i < steps; ++i) {
             const int scale[] = {0, 2, third, 5, 7, minor ? 8 : 9, minor ? 10 : 11, 12};
             float f = base * 2 * std::pow(2.0f, scale[r.Range(0, 8)] / 12.0f);
-            AddTone(s, start + i * chordLen / steps, chordLen / steps * 1.5f, f, f, 0.08f, 0.02f, 0.3f, 0.05f);
+            AddTone(s, start + i * chordLen / steps, chordLen / steps * 1.5f, f, f, 0.08f, 0.02f, 0.3f, 0.05f, true);
         }
         if (battle)
-            for (int i = 0; i < 4; ++i) AddTone(s, start + i * chordLen / 4, 0.3f, base / 2, base / 2.2f, 0.25f, 0.005f, 0.1f, 0.6f);
+            for (int i = 0; i < 4; ++i)
+                AddTone(s, start + i * chordLen / 4, 0.3f, base / 2, base / 2.2f, 0.25f, 0.005f, 0.1f, 0.6f, true);
     }
-    // Fade the seam so the loop joins smoothly.
-    size_t fade = size_t(0.5f * kSampleRate);
-    for (size_t i = 0; i < fade && i < s.size(); ++i) {
-        float k = float(i) / fade;
-        s[i] *= k;
-        s[s.size() - 1 - i] *= k;
-    }
+    StartQuietly(s);
     Normalize(s, 0.6f);
     return s;
 }
