@@ -25,7 +25,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
 RunData* Run() { return Mc() && Mc()->runData ? Mc()->runData.get() : nullptr; }
 
 std::string Localized(const char* term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }

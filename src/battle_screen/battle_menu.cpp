@@ -34,8 +34,6 @@ BattleMenu* BattleMenu::Instance = nullptr;
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 template <class T>
 T* ComponentNamed(Node& root, const char* name) {
     Node* n = root.Find(name);

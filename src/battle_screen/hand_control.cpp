@@ -45,7 +45,6 @@ constexpr float kZoomCloseDistance = 100;
 constexpr float kDragFollow = 0.4f;
 constexpr float kReturnSeconds = 0.35f;
 
-MenuControl* Mc() { return MenuControl::Instance; }
 RunData* Run() { return Mc() && Mc()->runData ? Mc()->runData.get() : nullptr; }
 
 void HideZoom() { Publish(UIEventHideZoomedCard{}); }

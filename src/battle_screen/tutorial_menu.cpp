@@ -31,8 +31,6 @@ TutorialMenu* TutorialMenu::Instance = nullptr;
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 engine::Button* ButtonNamed(Node& root, const char* name) {
     Node* n = root.Find(name);
     auto* b = n ? n->GetComponent<engine::Button>() : nullptr;

@@ -23,8 +23,6 @@ namespace fb {
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 RunData* CurrentRun() {
     MenuControl* mc = Mc();
     return mc && mc->runData ? mc->runData.get() : nullptr;

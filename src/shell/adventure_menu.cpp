@@ -22,8 +22,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 void SetInteractable(engine::Button* b, bool on) {
     if (b) b->interactable = on;
 }
@@ -65,7 +63,7 @@ void AdventureMenu::OnFirstActive() {
 }
 
 void AdventureMenu::ShowAdventureMenu() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     RunData& run = *mc.runData;
     const int done = run.battlesCompleted;
     const auto battles = run.GetAllBattles();
@@ -85,24 +83,24 @@ void AdventureMenu::ShowAdventureMenu() {
         ShowAftermath(1);
         return;
     }
-    mc.ShowCentreNotification(mc.GetLocalizedString("FinishRunPrompt"), [] { Mc().ShowMainMenu(); });
+    mc.ShowCentreNotification(mc.GetLocalizedString("FinishRunPrompt"), [] { Mc()->ShowMainMenu(); });
 }
 
 void AdventureMenu::ShowAftermath(int number) {
     char id[16];
     std::snprintf(id, sizeof id, "Aftermath%02d", number);
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     if (number >= 5) {
-        mc.ShowCentreNotification(mc.GetItemDescription(id), [] { Mc().ShowMainMenu(); });
+        mc.ShowCentreNotification(mc.GetItemDescription(id), [] { Mc()->ShowMainMenu(); });
         return;
     }
     mc.ShowCentreNotification(mc.GetItemDescription(id), [this, number] { ShowAftermath(number + 1); });
 }
 
-void AdventureMenu::RenderBattle() { RenderBattle(Mc().runData->GetAllBattles()); }
+void AdventureMenu::RenderBattle() { RenderBattle(Mc()->runData->GetAllBattles()); }
 
 void AdventureMenu::RenderBattle(const std::vector<std::shared_ptr<RoomBattle>>& battles) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     RunData& run = *mc.runData;
     // One list per redraw: every widget below reads this one.
     const int count = static_cast<int>(battles.size());
@@ -142,7 +140,7 @@ void AdventureMenu::RenderBattle(const std::vector<std::shared_ptr<RoomBattle>>&
 }
 
 void AdventureMenu::StartBattle() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     std::shared_ptr<RoomBattle> battle = roomBattleShown;
     // A campaign run whose deck was deleted has nothing to fight with: the player is asked for a
     // deck and stays here.
@@ -170,11 +168,11 @@ void AdventureMenu::StartBattle() {
 void AdventureMenu::PrevPressed() {
     battleIndexShown = std::max(battleIndexShown - 1, 0);
     RenderBattle();
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
 }
 
 void AdventureMenu::NextPressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     const auto battles = mc.runData->GetAllBattles();
     battleIndexShown = std::min(static_cast<int>(battles.size()) - 1, battleIndexShown + 1);
     if (!mc.testMode) battleIndexShown = std::min(battleIndexShown, mc.runData->battlesCompleted);
@@ -186,7 +184,7 @@ void AdventureMenu::DeckBuilderPressed() {
     UIEventShowCollection m;
     m.inRun = true;
     engine::MessageBroker::Instance().Publish(m);
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
 }
 
 void AdventureMenu::SettingsPressed() {
@@ -197,7 +195,7 @@ void AdventureMenu::SettingsPressed() {
 
 void AdventureMenu::StartPressed() {
     StartBattle();
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
 }
 
 // ---- RealmsMenu ------------------------------------------------------------------------------
@@ -242,7 +240,7 @@ engine::Vec3 RealmsMenu::AvatarPlace(int index) const {
 void RealmsMenu::ShowRealms() {
     ShowMenu(false);
     engine::Layout::Rebuild(GetNode());
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     for (int i = 0; i < static_cast<int>(realmLabels.size()); ++i)
         if (realmLabels[static_cast<size_t>(i)]) realmLabels[static_cast<size_t>(i)]->SetText(mc.GetLocalizedString("Realm" + std::to_string(i)));
     if (!avatarIcon || !avatarGroup) return;

@@ -26,8 +26,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 template <class T>
 T* Part(Node& root, const char* name) {
     Node* n = root.Find(name);
@@ -85,7 +83,7 @@ void CollectionMenu::OnFirstActive() {
         for (size_t i = 0; i < collectionTabButtons.size(); ++i)
             if (collectionTabButtons[i] && collectionTabButtons[i]->GetNode() == m.rectTrans) {
                 UIEventShowTooltip t;
-                t.textToShow = Mc().GetLocalizedString(std::string(CollectionTabName(static_cast<CollectionTab>(i))) + "Tooltip");
+                t.textToShow = Mc()->GetLocalizedString(std::string(CollectionTabName(static_cast<CollectionTab>(i))) + "Tooltip");
                 Publish(t);
             }
     });
@@ -107,14 +105,14 @@ void CollectionMenu::OnFirstActive() {
     if (saveDeckButton)
         saveDeckButton->onClick.Subscribe(
             [this] {
-                Mc().PlaySound("SFX", "PressButton");
+                Mc()->PlaySound("SFX", "PressButton");
                 SaveDeckPressed();
             },
             this);
     if (backButton)
         backButton->onClick.Subscribe(
             [this] {
-                Mc().PlaySound("SFX", "PressButton");
+                Mc()->PlaySound("SFX", "PressButton");
                 BackPressed();
             },
             this);
@@ -173,7 +171,7 @@ void CollectionMenu::ShowCollection(bool openedInRun, std::function<void()> onEx
     actionOnExit = std::move(onExit);
     collectionTab = CollectionTab::Creatures;
     LoadCollectionCards();
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     if (!inRun && mc.decks.empty()) {
         engine::LogInfo("Adding default decks");
         for (auto& d : MainRun::GetDefaultDecks())
@@ -196,7 +194,7 @@ void CollectionMenu::ShowCollection(bool openedInRun, std::function<void()> onEx
 
 void CollectionMenu::LoadCollectionCards() {
     collectionCards.clear();
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     CardList once = (inRun && !mc.testMode && mc.runData) ? mc.runData->GetCollectionCards() : CardList::GetAllCards();
     collectionCards.reserve(once.size() * 3);
     for (int copy = 0; copy < 3; ++copy)
@@ -211,7 +209,7 @@ void CollectionMenu::LoadCollectionCards() {
 std::vector<std::shared_ptr<Deck>> CollectionMenu::ListedDecks() const {
     std::vector<std::shared_ptr<Deck>> out;
     DeckType wanted = inRun ? DeckType::PvE : DeckType::Normal;
-    for (auto& d : Mc().GetDecks())
+    for (auto& d : Mc()->GetDecks())
         if (d && d->deckType == wanted) out.push_back(d);
     return out;
 }
@@ -256,7 +254,7 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
     if (showsDecks) HideGrid();
     SetGridCell(CardScale, VisibleCard::Width, VisibleCard::Height);
 
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     deck_building::PoolNames names;
     names.itemName = [&mc](const std::string& id) { return mc.GetItemName(id); };
     names.factionName = [&mc](Faction f) { return mc.GetLocalizedString(std::string(ToString(f)) + "FactionType"); };
@@ -357,11 +355,11 @@ void CollectionMenu::DecksPressed() {
     RenderDeck();
     if (!listed.empty()) RenderDetailedDeck(listed.front());
     if (inRun) HighlightRunDeck();
-    if (testTrialsBattleButton) SetShown(testTrialsBattleButton->GetNode(), Mc().testMode && !inRun);
+    if (testTrialsBattleButton) SetShown(testTrialsBattleButton->GetNode(), Mc()->testMode && !inRun);
 }
 
 void CollectionMenu::HighlightRunDeck() {
-    auto run = Mc().runData;
+    auto run = Mc()->runData;
     for (VisibleCard* vc : collectionVCs) {
         auto* vd = dynamic_cast<VisibleDeck*>(vc);
         if (!vd || !vd->deck || vd->deck->deckType != DeckType::PvE) continue;
@@ -420,15 +418,15 @@ void CollectionMenu::OnInteraction(const VisibleCardInteraction& m) {
             break;
         case UIInteractionType::PointerClick: ClickedVisibleCard(vc); break;
         case UIInteractionType::EditDeck:
-            Mc().PlaySound("SFX", "PressButton");
+            Mc()->PlaySound("SFX", "PressButton");
             if (vd) ClickedEditVisibleDeck(vd);
             break;
         case UIInteractionType::DeleteDeck:
-            Mc().PlaySound("SFX", "PressButton");
+            Mc()->PlaySound("SFX", "PressButton");
             if (vd) ClickedDeleteVisibleDeck(vd);
             break;
         case UIInteractionType::CreateDeck:
-            Mc().PlaySound("SFX", "PressButton");
+            Mc()->PlaySound("SFX", "PressButton");
             CreateDeckPressed();
             break;
         default: break;
@@ -436,7 +434,7 @@ void CollectionMenu::OnInteraction(const VisibleCardInteraction& m) {
 }
 
 void CollectionMenu::ClickedVisibleCard(VisibleCard* vc) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "SelectItem");
     if (auto* vd = dynamic_cast<VisibleDeck*>(vc)) {
         if (testTrialsBattleButton && testTrialsBattleButton->GetNode()->ActiveInHierarchy() && !testTrialsBattleButton->interactable) {
@@ -480,19 +478,19 @@ void CollectionMenu::ClickedVisibleCard(VisibleCard* vc) {
 // ---- buttons ----------------------------------------------------------------------------------
 
 void CollectionMenu::TabPressed(int index) {
-    Mc().PlaySound("SFX", "SelectItem");
+    Mc()->PlaySound("SFX", "SelectItem");
     if (index == 0) DecksPressed();
     else RenderCollectionItems(static_cast<CollectionTab>(index), "");
 }
 
 void CollectionMenu::HelpPressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "PressButton");
     mc.ShowCentreNotification(WithInputWords(mc.GetLocalizedString("DeckRulesPrompt")), nullptr);
 }
 
 void CollectionMenu::BackPressed() {
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     if (editingDeck) {
         editingDeck.reset();
         DecksPressed();
@@ -511,7 +509,7 @@ void CollectionMenu::TestBattlePressed() {
 }
 
 void CollectionMenu::LaunchTestBattle(const std::shared_ptr<Deck>& deck1, const std::shared_ptr<Deck>& playerAIDeck) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "PressButton");
     if (!deck1 || !playerAIDeck) return;
     auto room = std::dynamic_pointer_cast<RoomBattle>(Room::Create("TestDeckBuilderBattle"));
@@ -535,7 +533,7 @@ void CollectionMenu::LaunchTestBattle(const std::shared_ptr<Deck>& deck1, const 
 // ---- the deck editor --------------------------------------------------------------------------
 
 void CollectionMenu::CreateDeckPressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     editingDeck = std::make_shared<Deck>();
     editingDeck->collectionName = mc.GetLocalizedString("My New Deck");
     if (inRun && mc.runData) {
@@ -577,14 +575,14 @@ void CollectionMenu::ClickedEditVisibleDeck(VisibleDeck* vd) {
 
 void CollectionMenu::ClickedDeleteVisibleDeck(VisibleDeck* vd) {
     if (!vd || !vd->deck) return;
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     std::shared_ptr<Deck> target = vd->deck;
     mc.ShowChoicePopup(mc.GetLocalizedString("DeleteDeckPrompt"), mc.GetLocalizedString("Confirm"), mc.GetLocalizedString("Cancel"),
                        [this, target] { DeleteDeck(target, [this] { DecksPressed(); }); }, nullptr);
 }
 
 void CollectionMenu::DeleteDeck(const std::shared_ptr<Deck>& d, const std::function<void()>& action) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     auto drop = [&d](std::vector<std::shared_ptr<Deck>>& list) { list.erase(std::remove(list.begin(), list.end(), d), list.end()); };
     drop(mc.decks);
     if (auto run = mc.runData) {
@@ -608,7 +606,7 @@ void CollectionMenu::SaveDeckPressed() {
     if (!editingDeck) return;
     editingDeck->SaveCards(deckCards);
     editingDeck->collectionName = deckNameInput ? deckNameInput->Text() : editingDeck->collectionName.value_or("");
-    Mc().dataControl.SaveData();
+    Mc()->dataControl.SaveData();
     DecksPressed();
 }
 

@@ -18,8 +18,6 @@ using engine::Vec3;
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 // A registered screen by its class name: the tutorial overlay lives in the battle screen's
 // library, above the shell, so the lesson reaches it (and the adventure screen) by name.
 BasicMenu* ScreenNamed(const std::string& name) {

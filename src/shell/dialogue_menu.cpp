@@ -19,8 +19,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 // The ids of the collectible catalogue, read once (the catalogue never changes).
 const std::unordered_set<std::string>& CatalogueIDs() {
     static const std::unordered_set<std::string> ids = [] {
@@ -33,7 +31,7 @@ const std::unordered_set<std::string>& CatalogueIDs() {
 }
 
 // The English text of a term, or empty when the term does not exist (or is its own text).
-std::string English(const std::string& term) { return Mc().GetLocalizedEnglishString(term, std::string()); }
+std::string English(const std::string& term) { return Mc()->GetLocalizedEnglishString(term, std::string()); }
 
 }  // namespace
 
@@ -68,14 +66,14 @@ void DialogueMenu::OnFirstActive() {
         continueButton->onClick.Subscribe(
             [this] {
                 NextDialogue();
-                Mc().PlaySound("SFX", "PressButton");
+                Mc()->PlaySound("SFX", "PressButton");
             },
             this);
 }
 
 void DialogueMenu::Open(const std::shared_ptr<RoomBattle>& battle, const char* suffix, std::function<void()> action) {
     lastBattle = battle;
-    SetPicture(bgImage, battle ? Mc().GetSpriteByName(battle->GetSpriteFilename()) : nullptr);
+    SetPicture(bgImage, battle ? Mc()->GetSpriteByName(battle->GetSpriteFilename()) : nullptr);
     currentIndex = 0;
     suffixString = suffix;
     actionToPerform = std::move(action);
@@ -94,7 +92,7 @@ std::string DialogueMenu::GetBaseString() const {
 }
 
 std::string DialogueMenu::LookupCardName(const std::string& textToLookup) {
-    if (CatalogueIDs().count(textToLookup)) return Mc().GetItemName(textToLookup);
+    if (CatalogueIDs().count(textToLookup)) return Mc()->GetItemName(textToLookup);
     return textToLookup;
 }
 
@@ -110,7 +108,7 @@ void DialogueMenu::NextDialogue() {
     if (speaker.find("{{") != std::string::npos && speaker.find("}}") != std::string::npos && speaker.size() >= 4)
         speaker = speaker.substr(2, speaker.size() - 4);
 
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     for (int i = 0; i < Slots; ++i) {
         const std::string character = English(base + "Character" + std::to_string(i + 1));
         engine::Image* portrait = characterImage[static_cast<size_t>(i)];

@@ -17,12 +17,6 @@ namespace fb {
 
 using engine::Node;
 
-namespace {
-
-MenuControl& Mc() { return *MenuControl::Instance; }
-
-}  // namespace
-
 BasicMenu* DraftMenu::Build(Node& screenNode) {
     RegisterPortraitLayoutMembers();
     ScreenLayout::LoadScreen("DraftMenu", screenNode);
@@ -72,14 +66,14 @@ void DraftMenu::OnFirstActive() {
 bool DraftMenu::IsChoice(const VisibleCard* vc) const { return std::find(choiceVCs.begin(), choiceVCs.end(), vc) != choiceVCs.end(); }
 
 void DraftMenu::BackPressed() {
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     HideMenu(false);
-    Mc().ShowMainMenu();
+    Mc()->ShowMainMenu();
 }
 
 void DraftMenu::ShowDraftMenu() {
     OpenMenu();
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     auto run = mc.runData;
     if (run && !run->isPvE && !run->decks.empty() && run->inRun) {
         mc.ShowChoicePopup(mc.GetLocalizedString("DraftContinuePrompt"), mc.GetLocalizedString("Resume"), mc.GetLocalizedString("Restart"),
@@ -91,7 +85,7 @@ void DraftMenu::ShowDraftMenu() {
 
 void DraftMenu::Resume() {
     HideMenu(false);
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     RunData& run = *mc.runData;
     std::string error;
     bool loaded = false;
@@ -114,7 +108,7 @@ void DraftMenu::Resume() {
 }
 
 void DraftMenu::Restart() {
-    Mc().runData = std::make_shared<RunData>();
+    Mc()->runData = std::make_shared<RunData>();
     ResetDraft();
 }
 
@@ -170,7 +164,7 @@ void DraftMenu::RenderDeck() {
 
 void DraftMenu::StartDraftGame() {
     engine::LogInfo("Starting Draft Game!");
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.HideSubMenus();
     HideMenu(false);
     auto run = std::make_shared<RunData>();

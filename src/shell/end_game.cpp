@@ -18,8 +18,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 // The still animation: a picture on the layout's "SkeletonGraphic" node, driven like a player.
 engine::SkeletonGraphic* MakeSkeleton(Node& root, const std::string& screen, const char* picture) {
     Node* n = FindNode(root, "SkeletonGraphic", screen);
@@ -42,7 +40,7 @@ void PlayIntro(engine::SkeletonGraphic* skeleton) {
 }
 
 void SetBattlePicture(engine::Image* image, const std::shared_ptr<RoomBattle>& battle) {
-    SetPicture(image, battle ? Mc().GetSpriteByName(battle->GetSpriteFilename()) : nullptr);
+    SetPicture(image, battle ? Mc()->GetSpriteByName(battle->GetSpriteFilename()) : nullptr);
 }
 
 // Publishes the post-battle conversation of `battle`, then the adventure.
@@ -94,7 +92,7 @@ void VictoryMenu::OnFirstActive() {
 }
 
 void VictoryMenu::ShowVictory() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     RunData& run = *mc.runData;
     lastBattle = run.GetCurrentRoomBattle();
     if (!lastBattle) {
@@ -129,7 +127,7 @@ void VictoryMenu::ContinuePressed() {
         return;
     }
     UIEventShowBattleRewards m;
-    m.promptToShow = Mc().GetLocalizedString("BattleRewardsPrompt");
+    m.promptToShow = Mc()->GetLocalizedString("BattleRewardsPrompt");
     m.cardsToShow = battle->GetRewardedCards();
     m.actionToPerform = [battle](const std::vector<int>&) { PostBattleDialogue(battle); };
     engine::MessageBroker::Instance().Publish(m);
@@ -155,7 +153,7 @@ void DefeatMenu::OnFirstActive() {
 }
 
 void DefeatMenu::ShowDefeat() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     RunData& run = *mc.runData;
     auto room = run.GetCurrentRoomBattle();
     if (room) room->battleCompleted = true;

@@ -34,8 +34,6 @@ bool HasReceiver(const char* messageName) {
     return false;
 }
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 // Rebuilds a saved run; a run that cannot be rebuilt is logged (the caller opens the adventure
 // without its battle).
 bool LoadSavedRun(RunData& run) {
@@ -111,7 +109,7 @@ void MainMenu::OnFirstActive() {
 void MainMenu::ShowMainMenu() {
     OpenMenu();
     if (draftButton) draftButton->interactable = true;
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     auto inProgress = [](const std::shared_ptr<RunData>& r) { return r && r->inRun && r->isPvE; };
     if (continueButton) continueButton->GetNode()->SetActive(inProgress(mc.runData) || inProgress(mc.otherRunData));
     Publish(UIEventCloseVFX{});
@@ -134,7 +132,7 @@ bool MainMenu::HasPlayedTutorial() {
 }
 
 void MainMenu::ContinuePressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.SwitchRunDataType(true);
     mc.PlaySound("SFX", "PressButton");
     RunData& run = *mc.runData;
@@ -153,7 +151,7 @@ void MainMenu::ContinuePressed() {
 }
 
 void MainMenu::NewGamePressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "PressButton");
     mc.SwitchRunDataType(true);
     if (!mc.runData || !mc.runData->inRun) {
@@ -169,7 +167,7 @@ void MainMenu::OfferTutorialSkip() {
         StartNewRun(0);
         return;
     }
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.ShowChoicePopup(mc.GetLocalizedString("SkipTutorialPrompt"), mc.GetLocalizedString("Skip Tutorial"),
                        mc.GetLocalizedString("Play Tutorial"), [this] { StartNewRun(TutorialBattles); }, [this] { StartNewRun(0); });
 }
@@ -177,7 +175,7 @@ void MainMenu::OfferTutorialSkip() {
 void MainMenu::StartNewRun(int battlesCompleted) {
     bool adventure = HasReceiver<UIEventShowAdventureMenu>("UIEventShowAdventureMenu");
     if (adventure) HideMenu(false);
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.runData = std::make_shared<RunData>();
     mc.runData->BeginRun();
     mc.runData->battlesCompleted = battlesCompleted;
@@ -185,7 +183,7 @@ void MainMenu::StartNewRun(int battlesCompleted) {
 }
 
 void MainMenu::DraftPressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "PressButton");
     if (!HasReceiver<UIEventShowDraftMenu>("UIEventShowDraftMenu")) return;
     HideMenu(false);
@@ -194,7 +192,7 @@ void MainMenu::DraftPressed() {
 }
 
 void MainMenu::SettingsPressed() {
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     UIEventShowSettings m;
     m.inRun = false;
     HasReceiver<UIEventShowSettings>("UIEventShowSettings");
@@ -202,12 +200,12 @@ void MainMenu::SettingsPressed() {
 }
 
 void MainMenu::QuitPressed() {
-    Mc().PlaySound("SFX", "PressButton");
-    Mc().Quit();
+    Mc()->PlaySound("SFX", "PressButton");
+    Mc()->Quit();
 }
 
 void MainMenu::TestButtonPressed(int index) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     if (index == 6) {
         UIEventShowCollection m;
         m.inRun = false;

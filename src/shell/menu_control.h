@@ -184,4 +184,8 @@ private:
     std::vector<std::function<void()>> languageRefreshers_;
 };
 
+// The application controller, for the screens and widgets that live under it (null before it
+// starts and after it ends).
+inline MenuControl* Mc() { return MenuControl::Instance; }
+
 }  // namespace fb

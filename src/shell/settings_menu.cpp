@@ -28,8 +28,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl& Mc() { return *MenuControl::Instance; }
-
 Battle* CurrentBattle() {
     MenuControl* mc = MenuControl::Instance;
     return mc && mc->runData ? mc->runData->battle.get() : nullptr;
@@ -117,8 +115,8 @@ void SettingsMenu::OnFirstActive() {
     if (displayHandToggle)
         displayHandToggle->onValueChanged.Subscribe(
             [this](bool on) {
-                Mc().settings.displayHand = on;
-                if (IsOpen()) Mc().PlaySound("SFX", "PressButton");
+                Mc()->settings.displayHand = on;
+                if (IsOpen()) Mc()->PlaySound("SFX", "PressButton");
             },
             this);
     auto wire = [this](engine::Button* b, auto fn) {
@@ -154,7 +152,7 @@ void SettingsMenu::OnFirstActive() {
 
 // ---- settings ------------------------------------------------------------------------------
 
-void SettingsMenu::LoadSettings() { LoadSettings(Mc(), this); }
+void SettingsMenu::LoadSettings() { LoadSettings(*Mc(), this); }
 
 void SettingsMenu::LoadSettings(MenuControl& mc, SettingsMenu* screen) {
     Settings& s = mc.settings;
@@ -195,7 +193,7 @@ void SettingsMenu::LoadSettings(MenuControl& mc, SettingsMenu* screen) {
 
 void SettingsMenu::ShowSettings() {
     ShowMenu(false);
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     if (testItems) testItems->SetActive(mc.testMode);
     if (testItems2) testItems2->SetActive(mc.testMode);
     if (surrenderButton) surrenderButton->GetNode()->SetActive(mc.runData && mc.runData->inRun && BattleScreenOpen());
@@ -208,23 +206,23 @@ void SettingsMenu::ShowSettings() {
 
 void SettingsMenu::MasterVolumeChanged(float v) {
     engine::Audio::Main().SetListenerVolume(v);
-    Mc().settings.masterVolume = v;
-    if (IsOpen()) Mc().PlaySound("SFX", "TestVolume");
+    Mc()->settings.masterVolume = v;
+    if (IsOpen()) Mc()->PlaySound("SFX", "TestVolume");
 }
 
 void SettingsMenu::SfxVolumeChanged(float v) {
     engine::Audio::Main().SetGroupDecibels(engine::Audio::kEffectsGroup, Settings::EffectsDecibels(v));
-    Mc().settings.sfxVol = v;
-    if (IsOpen()) Mc().PlaySound("SFX", "TestVolume");
+    Mc()->settings.sfxVol = v;
+    if (IsOpen()) Mc()->PlaySound("SFX", "TestVolume");
 }
 
 void SettingsMenu::MusicVolumeChanged(float v) {
     engine::Audio::Main().SetGroupDecibels(engine::Audio::kMusicGroup, Settings::MusicDecibels(v));
-    Mc().settings.musicVol = v;
+    Mc()->settings.musicVol = v;
 }
 
 void SettingsMenu::ChangedLanguage(int value) {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.settings.languageInt = value;
     if (IsOpen()) {
         mc.settings.languageChosen = true;
@@ -238,13 +236,13 @@ void SettingsMenu::ChangedLanguage(int value) {
 // ---- leaving -------------------------------------------------------------------------------
 
 void SettingsMenu::ResumePressed() {
-    Mc().dataControl.SaveData();
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->dataControl.SaveData();
+    Mc()->PlaySound("SFX", "PressButton");
     CloseMenu();
 }
 
 void SettingsMenu::GoToMainMenu() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.dataControl.SaveData();
     mc.PlaySound("SFX", "PressButton");
     mc.HideSubMenus();
@@ -269,7 +267,7 @@ bool SettingsMenu::EndBattle(int winner) {
 
 void SettingsMenu::Surrender() {
     if (!BattleScreenOpen()) return;
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     // The save holds the battle as it was before the surrender.
     mc.dataControl.SaveData();
     mc.PlaySound("SFX", "PressButton");
@@ -279,18 +277,18 @@ void SettingsMenu::Surrender() {
 void SettingsMenu::TestWinBattle() { EndBattle(0); }
 
 void SettingsMenu::WipeMemory() {
-    Mc().dataControl.ResetData();
+    Mc()->dataControl.ResetData();
     engine::PlatformServices::Main().RequestReload();
 }
 
 void SettingsMenu::CreditsPressed() {
-    MenuControl& mc = Mc();
+    MenuControl& mc = *Mc();
     mc.PlaySound("SFX", "PressButton");
     mc.ShowCentreNotification(mc.GetLocalizedString("CreditsList"), nullptr, true);
 }
 
 void SettingsMenu::CommunityPressed() {
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     engine::PlatformServices::Main().OpenUrl(CommunityUrl());
 }
 
@@ -328,7 +326,7 @@ void SettingsMenu::SetResOptions() {
 
 void SettingsMenu::SetNewScreenResolution() {
     if (!IsOpen() || !resolutionDropdown) return;
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     SetResolution(resolutionDropdown->Value());
 }
 
@@ -340,7 +338,7 @@ void SettingsMenu::SetResolution(int resolutionIndex) {
 
 void SettingsMenu::ToggleFullscreen() {
     if (!IsOpen()) return;
-    Mc().PlaySound("SFX", "PressButton");
+    Mc()->PlaySound("SFX", "PressButton");
     quietResolutionList_ = true;
     SetResOptions();
     SetResolution(0);
@@ -362,7 +360,7 @@ void SettingsMenu::CardToDrawPile() {
     added->ChangeLocation(added.get(), CardLocation::DrawPile, false);
     human->MoveToFront(added.get());
     StartBattleReplay();
-    Mc().ShowCentreNotification(id + " added to top of draw pile.", nullptr);
+    Mc()->ShowCentreNotification(id + " added to top of draw pile.", nullptr);
 }
 
 void SettingsMenu::CardToEnemyHand() {
@@ -467,8 +465,8 @@ void SettingsMenu::NextBackgroundPressed() { engine::MessageBroker::Instance().P
 
 void SettingsMenu::CheckAchievements() {
     std::string list;
-    for (const auto& id : Mc().completedAchievementIDs) list += (list.empty() ? "" : "\n") + id;
-    Mc().ShowCentreNotification(list, nullptr);
+    for (const auto& id : Mc()->completedAchievementIDs) list += (list.empty() ? "" : "\n") + id;
+    Mc()->ShowCentreNotification(list, nullptr);
 }
 
 }  // namespace fb

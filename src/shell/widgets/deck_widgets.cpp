@@ -15,8 +15,6 @@ using engine::Node;
 
 namespace {
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 // The deck templates, built once from their layouts under a holder that is never drawn.
 Node* TemplateHolder() {
     static Node* holder = new Node("DeckWidgetTemplates");  // reachable for the whole run

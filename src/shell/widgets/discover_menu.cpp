@@ -19,8 +19,6 @@ namespace {
 
 constexpr engine::Color kChosen{0, 1, 1, 1};
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 std::string Term(const std::string& term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }
 
 void Sound(const char* name) {

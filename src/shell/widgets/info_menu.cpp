@@ -35,8 +35,6 @@ void SetActive(Node* n, bool active) {
     if (n && n->ActiveSelf() != active) n->SetActive(active);
 }
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 std::string Term(const std::string& term) { return Mc() ? Mc()->GetLocalizedString(term) : term; }
 
 }  // namespace

@@ -75,8 +75,6 @@ W* Instantiate(Node*& tmpl, const char* layout, const Fill& fill, Node* parent) 
     return n->GetComponent<W>();
 }
 
-MenuControl* Mc() { return MenuControl::Instance; }
-
 template <class M>
 void Send(const M& m) {
     engine::MessageBroker::Instance().Publish(m);
