@@ -9,6 +9,7 @@
 #include "shell/collection_portrait.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 
 namespace fb {
@@ -23,8 +24,8 @@ BasicMenu* AllCardsMenu::Build(Node& screenNode) {
 
 void AllCardsMenu::Awake() {
     Node& root = *GetNode();
-    collectionGrid = root.Find("CollectionGrid");
-    if (Node* b = root.Find("BackButton")) backButton = b->GetComponent<engine::Button>();
+    collectionGrid = FindNode(root, "CollectionGrid");
+    backButton = FindWidget<engine::Button>(root, "BackButton");
     if (!collectionGrid || !backButton) engine::LogWarning("Card gallery: the layout lacks CollectionGrid or BackButton");
 }
 

@@ -26,14 +26,6 @@ using engine::Node;
 
 namespace {
 
-template <class T>
-T* Part(Node& root, const char* name) {
-    Node* n = root.Find(name);
-    T* t = n ? n->GetComponent<T>() : nullptr;
-    if (!t) engine::LogWarning(std::string("Collection screen: the layout has no ") + name);
-    return t;
-}
-
 const engine::Color kRunDeckHighlight{0, 1, 1, 1};
 
 bool Upright() {
@@ -51,23 +43,25 @@ BasicMenu* CollectionMenu::Build(Node& screenNode) {
 
 void CollectionMenu::Awake() {
     Node& root = *GetNode();
+    const std::string me = ScreenName();
     collectionTabButtons.clear();
-    for (const char* name : {"DecksTab", "CreaturesTab", "SpellsTab"}) collectionTabButtons.push_back(Part<engine::Button>(root, name));
-    searchBar = Part<engine::InputField>(root, "SearchBar");
-    collectionGrid = root.Find("CollectionGrid");
-    detailPanel = root.Find("DetailPanel");
-    helpButton = Part<engine::Button>(root, "HelpButton");
-    saveDeckButton = Part<engine::Button>(root, "SaveDeckButton");
-    backButton = Part<engine::Button>(root, "BackButton");
-    testTrialsBattleButton = Part<engine::Button>(root, "TestTrialsBattleButton");
-    deckBuilderPanel = root.Find("DeckBuilderPanel");
-    deckNameInput = Part<engine::InputField>(root, "DeckNameInput");
+    for (const char* name : {"DecksTab", "CreaturesTab", "SpellsTab"})
+        collectionTabButtons.push_back(FindWidget<engine::Button>(root, name, me));
+    searchBar = FindWidget<engine::InputField>(root, "SearchBar", me);
+    collectionGrid = FindNode(root, "CollectionGrid");
+    detailPanel = FindNode(root, "DetailPanel");
+    helpButton = FindWidget<engine::Button>(root, "HelpButton", me);
+    saveDeckButton = FindWidget<engine::Button>(root, "SaveDeckButton", me);
+    backButton = FindWidget<engine::Button>(root, "BackButton", me);
+    testTrialsBattleButton = FindWidget<engine::Button>(root, "TestTrialsBattleButton", me);
+    deckBuilderPanel = FindNode(root, "DeckBuilderPanel");
+    deckNameInput = FindWidget<engine::InputField>(root, "DeckNameInput", me);
     deck.Bind(root);
-    if (Node* holder = root.Find("DetailCardHolder")) {
+    if (Node* holder = FindNode(root, "DetailCardHolder")) {
         detailVisibleCard = VisibleCard::Create(holder);
         if (detailVisibleCard) detailVisibleCard->GetNode()->SetLocalScale(holder->RectSize().y / VisibleCard::Height);
     }
-    if (Node* holder = root.Find("DetailDeckHolder")) {
+    if (Node* holder = FindNode(root, "DetailDeckHolder")) {
         detailVisibleDeck = VisibleDeck::Create(holder);
         if (detailVisibleDeck) detailVisibleDeck->GetNode()->SetLocalScale(holder->RectSize().x / VisibleDeck::Width);
     }

@@ -7,6 +7,7 @@
 #include "shell/collection_menu.h"
 #include "shell/input_words.h"
 #include "shell/menu_control.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/deck_widgets.h"
 #include "shell/widgets/visible_card.h"
@@ -29,8 +30,7 @@ BasicMenu* ScreenNamed(const std::string& name) {
 BasicMenu* Overlay() { return ScreenNamed("TutorialMenu"); }
 engine::Button* AdventureButton(const char* name) {
     BasicMenu* adventure = ScreenNamed("AdventureMenu");
-    Node* n = adventure ? adventure->GetNode()->Find(name) : nullptr;
-    return n ? n->GetComponent<engine::Button>() : nullptr;
+    return adventure ? FindWidget<engine::Button>(*adventure->GetNode(), name) : nullptr;
 }
 
 // The button of the deck list's create-deck widget, when the collection shows it.

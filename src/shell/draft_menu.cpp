@@ -25,12 +25,12 @@ BasicMenu* DraftMenu::Build(Node& screenNode) {
 
 void DraftMenu::Awake() {
     Node& root = *GetNode();
-    if (Node* b = root.Find("BackButton")) backButton = b->GetComponent<engine::Button>();
-    deckPanel = root.Find("DeckPanel");
+    backButton = FindWidget<engine::Button>(root, "BackButton");
+    deckPanel = FindNode(root, "DeckPanel");
     deck.Bind(root);
     choiceVCs.clear();
     for (int i = 0; i < 3; ++i) {
-        Node* holder = root.Find("Choice" + std::to_string(i));
+        Node* holder = FindNode(root, "Choice" + std::to_string(i));
         VisibleCard* vc = holder ? VisibleCard::Create(holder) : nullptr;
         if (!vc) {
             engine::LogWarning("Draft screen: no widget for offer " + std::to_string(i));

@@ -10,6 +10,7 @@
 #include "game/run_data.h"
 #include "shell/screen_layout.h"
 #include "shell/menu_control.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 
 namespace fb {
@@ -17,13 +18,6 @@ namespace fb {
 using engine::Node;
 
 namespace {
-
-engine::Button* ButtonNamed(Node& root, const char* name) {
-    Node* n = root.Find(name);
-    auto* b = n ? n->GetComponent<engine::Button>() : nullptr;
-    if (!b) engine::LogWarning(std::string("Title screen: no button ") + name);
-    return b;
-}
 
 // Whether some screen answers a message. Where none does (a test that builds only some of the
 // screens), the button changes nothing visible and says so in the developer log.
@@ -65,18 +59,16 @@ BasicMenu* MainMenu::Build(Node& screenNode) {
 
 void MainMenu::Awake() {
     Node& root = *GetNode();
-    if (Node* v = root.Find("VersionText")) versionText = v->GetComponent<engine::RichText>();
-    continueButton = ButtonNamed(root, "ContinueButton");
-    newGameButton = ButtonNamed(root, "NewGameButton");
-    draftButton = ButtonNamed(root, "DraftButton");
-    settingsButton = ButtonNamed(root, "SettingsButton");
-    quitButton = ButtonNamed(root, "QuitButton");
-    if (Node* h = root.Find("ButtonHolder")) buttonHolderCanvasGroup = h->GetComponent<engine::CanvasGroup>();
-    testButtons = root.Find("TestButtons");
-    for (int i = 0; i < 8; ++i) {
-        Node* n = root.Find("TestButton" + std::to_string(i));
-        testButton[static_cast<size_t>(i)] = n ? n->GetComponent<engine::Button>() : nullptr;
-    }
+    const std::string me = ScreenName();
+    versionText = FindWidget<engine::RichText>(root, "VersionText");
+    continueButton = FindWidget<engine::Button>(root, "ContinueButton", me);
+    newGameButton = FindWidget<engine::Button>(root, "NewGameButton", me);
+    draftButton = FindWidget<engine::Button>(root, "DraftButton", me);
+    settingsButton = FindWidget<engine::Button>(root, "SettingsButton", me);
+    quitButton = FindWidget<engine::Button>(root, "QuitButton", me);
+    buttonHolderCanvasGroup = FindWidget<engine::CanvasGroup>(root, "ButtonHolder");
+    testButtons = FindNode(root, "TestButtons");
+    for (int i = 0; i < 8; ++i) testButton[static_cast<size_t>(i)] = FindWidget<engine::Button>(root, "TestButton" + std::to_string(i));
 }
 
 void MainMenu::OnFirstActive() {

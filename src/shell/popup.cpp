@@ -6,6 +6,7 @@
 #include "engine/sdl/scene.h"
 #include "shell/canvas_fit.h"
 #include "shell/menu_control.h"
+#include "shell/screen_nodes.h"
 
 namespace fb {
 
@@ -30,13 +31,12 @@ void Popup::Awake() {
     Node* n = GetNode();
     canvasGroup = n->GetComponent<engine::CanvasGroup>();
     if (!canvasGroup) canvasGroup = n->AddComponent<engine::CanvasGroup>();
-    mainFrame = n->Find("Frame");
+    mainFrame = FindNode(*n, "Frame");
     labelTexts.clear();
     for (const char* name : {"Body", "FalseLabel", "TrueLabel"})
-        if (Node* t = n->Find(name))
-            if (auto* rt = t->GetComponent<engine::RichText>()) labelTexts.push_back(rt);
-    if (Node* b = n->Find("FalseButton")) buttonFalse = b->GetComponent<engine::Button>();
-    if (Node* b = n->Find("TrueButton")) buttonTrue = b->GetComponent<engine::Button>();
+        if (auto* rt = FindWidget<engine::RichText>(*n, name)) labelTexts.push_back(rt);
+    buttonFalse = FindWidget<engine::Button>(*n, "FalseButton");
+    buttonTrue = FindWidget<engine::Button>(*n, "TrueButton");
 }
 
 void Popup::OnEnable() {

@@ -1,7 +1,8 @@
 #pragma once
-// Finding a screen's widgets by node name, for the screens built over a layout file. A widget
-// that the layout lacks is logged once, with the screen's name, and left null: the screen then
-// goes without it.
+// Finding a screen's widgets by node name, for the screens and widgets built over a layout file:
+// the one way they look up their parts. A part that the layout lacks is left null (the screen then
+// goes without it) and logged once with the screen's name; without a screen name the part is one
+// that some layouts leave out, and nothing is logged.
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,17 +12,17 @@
 namespace fb {
 
 template <class T>
-T* FindWidget(engine::Node& root, const std::string& name, const std::string& screen) {
+T* FindWidget(const engine::Node& root, const std::string& name, const std::string& screen = {}) {
     engine::Node* n = root.Find(name);
     T* w = n ? n->GetComponent<T>() : nullptr;
-    if (!w) engine::LogWarning(screen + ": the layout has no " + name);
+    if (!w && !screen.empty()) engine::LogWarning(screen + ": the layout has no " + name);
     return w;
 }
 
 // A node by name (with the same log line when missing).
-inline engine::Node* FindNode(engine::Node& root, const std::string& name, const std::string& screen) {
+inline engine::Node* FindNode(const engine::Node& root, const std::string& name, const std::string& screen = {}) {
     engine::Node* n = root.Find(name);
-    if (!n) engine::LogWarning(screen + ": the layout has no " + name);
+    if (!n && !screen.empty()) engine::LogWarning(screen + ": the layout has no " + name);
     return n;
 }
 

@@ -41,12 +41,6 @@ W* FromTemplate(Node*& tmpl, const char* layout, Node* parent) {
     return n->GetComponent<W>();
 }
 
-template <class T>
-T* Part(Node& root, const std::string& name) {
-    Node* n = root.Find(name);
-    return n ? n->GetComponent<T>() : nullptr;
-}
-
 using fb::SetShown;
 template <class C>
 void SetShown(C* c, bool shown) {
@@ -82,16 +76,16 @@ VisibleDeck* VisibleDeck::CreateNewDeckWidget(Node* parent) {
 void VisibleDeck::BindParts() {
     VisibleCard::BindParts();
     Node& root = *GetNode();
-    deckImage = Part<engine::Image>(root, "DeckImage");
-    deckNameText = Part<engine::RichText>(root, "DeckNameText");
-    editButton = Part<engine::Button>(root, "EditButton");
-    deleteButton = Part<engine::Button>(root, "DeleteButton");
-    createButton = Part<engine::Button>(root, "CreateButton");
+    deckImage = FindWidget<engine::Image>(root, "DeckImage");
+    deckNameText = FindWidget<engine::RichText>(root, "DeckNameText");
+    editButton = FindWidget<engine::Button>(root, "EditButton");
+    deleteButton = FindWidget<engine::Button>(root, "DeleteButton");
+    createButton = FindWidget<engine::Button>(root, "CreateButton");
     affinityImages.clear();
     affinityCountTexts.clear();
     for (int i = 0; i < 3; ++i) {
-        affinityImages.push_back(Part<engine::Image>(root, "AffinityImage" + std::to_string(i)));
-        affinityCountTexts.push_back(Part<engine::RichText>(root, "AffinityCount" + std::to_string(i)));
+        affinityImages.push_back(FindWidget<engine::Image>(root, "AffinityImage" + std::to_string(i)));
+        affinityCountTexts.push_back(FindWidget<engine::RichText>(root, "AffinityCount" + std::to_string(i)));
     }
 }
 
@@ -152,7 +146,7 @@ DeckVisibleCard* DeckVisibleCard::Create(Node* parent) {
 
 void DeckVisibleCard::BindParts() {
     VisibleCard::BindParts();
-    factionImage = Part<engine::Image>(*GetNode(), "FactionImage");
+    factionImage = FindWidget<engine::Image>(*GetNode(), "FactionImage");
 }
 
 void DeckVisibleCard::RenderCard(Card* card) {
@@ -181,11 +175,11 @@ void DeckVisibleCard::UpdateCount(int count) {
 // ---- DeckListParts --------------------------------------------------------------------------
 
 void DeckListParts::Bind(Node& root) {
-    deckGrid = root.Find("DeckGrid");
-    deckCountHolder = root.Find("DeckCountHolder");
-    deckBarHolder = root.Find("DeckBarHolder");
-    totalCardsText = Part<engine::RichText>(root, "TotalCardsText");
-    deckCostHolder = root.Find("DeckCostHolder");
+    deckGrid = FindNode(root, "DeckGrid");
+    deckCountHolder = FindNode(root, "DeckCountHolder");
+    deckBarHolder = FindNode(root, "DeckBarHolder");
+    totalCardsText = FindWidget<engine::RichText>(root, "TotalCardsText");
+    deckCostHolder = FindNode(root, "DeckCostHolder");
     if (deckCostHolder && deckBarHolder) {
         // The axis under the bars: the last bar gathers every higher cost.
         const int bars = deckBarHolder->ChildCount();
@@ -196,10 +190,10 @@ void DeckListParts::Bind(Node& root) {
     affinityImages.clear();
     affinityCounts.clear();
     for (int i = 0;; ++i) {
-        auto* icon = Part<engine::Image>(root, "AffinityImage" + std::to_string(i));
+        auto* icon = FindWidget<engine::Image>(root, "AffinityImage" + std::to_string(i));
         if (!icon) break;
         affinityImages.push_back(icon);
-        affinityCounts.push_back(Part<engine::RichText>(root, "AffinityCount" + std::to_string(i)));
+        affinityCounts.push_back(FindWidget<engine::RichText>(root, "AffinityCount" + std::to_string(i)));
     }
     if (!deckGrid || !deckBarHolder || !deckCountHolder || !totalCardsText)
         engine::LogWarning("Deck panel: the layout lacks some of DeckGrid, DeckBarHolder, DeckCountHolder, TotalCardsText");

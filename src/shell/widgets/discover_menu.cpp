@@ -8,6 +8,7 @@
 #include "game/card.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/visible_card.h"
 
@@ -39,25 +40,25 @@ BasicMenu* DiscoverMenu::Build(Node& screenNode) {
 
 void DiscoverMenu::Awake() {
     Node& root = *GetNode();
-    if (Node* n = root.Find("ScrollView")) {
+    if (Node* n = FindNode(root, "ScrollView")) {
         designViewWidth_ = n->RectSize().x;
         designViewSize_ = n->SizeDelta();
         designViewPos_ = n->AnchoredPosition();
     }
-    if (Node* n = root.Find("HeadingText")) {
+    if (Node* n = FindNode(root, "HeadingText")) {
         designHeadingPos_ = n->AnchoredPosition();
         designHeadingSize_ = n->SizeDelta();
     }
-    if (Node* n = root.Find("ConfirmButton")) designConfirmPos_ = n->AnchoredPosition();
-    discoverPanel = root.Find("DiscoverPanel");
-    vCHolder = root.Find("VCHolder");
-    if (Node* n = root.Find("ScrollView")) scrollView = n->GetComponent<engine::ScrollView>();
-    if (Node* n = root.Find("HeadingText")) headingText = n->GetComponent<engine::RichText>();
-    if (Node* n = root.Find("ConfirmButton")) {
+    if (Node* n = FindNode(root, "ConfirmButton")) designConfirmPos_ = n->AnchoredPosition();
+    discoverPanel = FindNode(root, "DiscoverPanel");
+    vCHolder = FindNode(root, "VCHolder");
+    scrollView = FindWidget<engine::ScrollView>(root, "ScrollView");
+    headingText = FindWidget<engine::RichText>(root, "HeadingText");
+    if (Node* n = FindNode(root, "ConfirmButton")) {
         confirmButton = n->GetComponent<engine::Button>();
         confirmLabel = n->GetComponentInChildren<engine::RichText>(true);
     }
-    if (Node* n = root.Find("ShowHideButton")) {
+    if (Node* n = FindNode(root, "ShowHideButton")) {
         showHideButton = n->GetComponent<engine::Button>();
         showHideLabel = n->GetComponentInChildren<engine::RichText>(true);
     }

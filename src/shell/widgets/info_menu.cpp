@@ -12,6 +12,7 @@
 #include "game/card.h"
 #include "shell/menu_control.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 #include "shell/widgets/visible_card.h"
 
@@ -50,17 +51,17 @@ BasicMenu* InfoMenu::Build(Node& screenNode) {
 
 void InfoMenu::Awake() {
     Node& root = *GetNode();
-    textPanel = root.Find("TextPanel");
-    relatedPanel = root.Find("RelatedPanel");
-    textHolder = root.Find("TextHolder");
-    infoPanel = root.Find("InfoPanel");
-    zoomedCardHolder_ = root.Find("ZoomedCardHolder");
-    keywordsPanel_ = root.Find("KeywordsPanel");
-    if (Node* n = root.Find("KeywordsText")) keywordsText = n->GetComponent<engine::RichText>();
-    if (Node* n = root.Find("TextShown")) textShown = n->GetComponent<engine::RichText>();
+    textPanel = FindNode(root, "TextPanel");
+    relatedPanel = FindNode(root, "RelatedPanel");
+    textHolder = FindNode(root, "TextHolder");
+    infoPanel = FindNode(root, "InfoPanel");
+    zoomedCardHolder_ = FindNode(root, "ZoomedCardHolder");
+    keywordsPanel_ = FindNode(root, "KeywordsPanel");
+    keywordsText = FindWidget<engine::RichText>(root, "KeywordsText");
+    textShown = FindWidget<engine::RichText>(root, "TextShown");
     effectsPanels.clear();
     for (int i = 0;; ++i) {
-        Node* slot = root.Find("EffectSlot" + std::to_string(i));
+        Node* slot = FindNode(root, "EffectSlot" + std::to_string(i));
         if (!slot) break;
         effectsPanels.push_back(slot);
     }

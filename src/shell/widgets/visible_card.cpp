@@ -19,6 +19,7 @@
 #include "game/run_data.h"
 #include "game/unit.h"
 #include "shell/menu_control.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 
 namespace fb {
@@ -98,12 +99,6 @@ void SetActive(Node* n, bool active) {
     if (n && n->ActiveSelf() != active) n->SetActive(active);
 }
 
-template <class C>
-C* PartComponent(Node& root, const char* name) {
-    Node* n = root.Find(name);
-    return n ? n->GetComponent<C>() : nullptr;
-}
-
 // One step of a critically damped spring towards `target` (no speed limit).
 float SpringTowards(float current, float target, float& velocity, float smoothTime, float dt) {
     if (dt <= 0) return current;
@@ -154,38 +149,38 @@ void VisibleCard::Awake() { BindParts(); }
 
 void VisibleCard::BindParts() {
     Node& root = *GetNode();
-    manaCost = PartComponent<engine::RichText>(root, "ManaCost");
-    textPower = PartComponent<engine::RichText>(root, "TextPower");
-    textHitPoints = PartComponent<engine::RichText>(root, "TextHitPoints");
-    unitStatsHolder = root.Find("UnitStatsHolder");
-    manaImage = PartComponent<engine::Image>(root, "ManaImage");
-    cardImage = PartComponent<engine::Image>(root, "CardImage");
-    cardFrame = PartComponent<engine::Image>(root, "CardFrame");
-    cardFront = root.Find("CardFront");
-    cardBack = root.Find("CardBack");
-    cardTrap = root.Find("CardTrap");
-    trapSeal = PartComponent<engine::Image>(root, "TrapSeal");
-    tappedIndicator = root.Find("TappedIndicator");
-    highlightImage = PartComponent<engine::Image>(root, "Highlight");
-    trapHighlightImage = PartComponent<engine::Image>(root, "TrapHighlight");
-    nameText = PartComponent<engine::RichText>(root, "NameText");
-    descriptionText = PartComponent<engine::RichText>(root, "DescriptionText");
-    additionalText = PartComponent<engine::RichText>(root, "AdditionalText");
-    powerIconImage = PartComponent<engine::Image>(root, "PowerIcon");
-    hpIconImage = PartComponent<engine::Image>(root, "HPIcon");
-    augmentHolder = root.Find("AugmentHolder");
+    manaCost = FindWidget<engine::RichText>(root, "ManaCost");
+    textPower = FindWidget<engine::RichText>(root, "TextPower");
+    textHitPoints = FindWidget<engine::RichText>(root, "TextHitPoints");
+    unitStatsHolder = FindNode(root, "UnitStatsHolder");
+    manaImage = FindWidget<engine::Image>(root, "ManaImage");
+    cardImage = FindWidget<engine::Image>(root, "CardImage");
+    cardFrame = FindWidget<engine::Image>(root, "CardFrame");
+    cardFront = FindNode(root, "CardFront");
+    cardBack = FindNode(root, "CardBack");
+    cardTrap = FindNode(root, "CardTrap");
+    trapSeal = FindWidget<engine::Image>(root, "TrapSeal");
+    tappedIndicator = FindNode(root, "TappedIndicator");
+    highlightImage = FindWidget<engine::Image>(root, "Highlight");
+    trapHighlightImage = FindWidget<engine::Image>(root, "TrapHighlight");
+    nameText = FindWidget<engine::RichText>(root, "NameText");
+    descriptionText = FindWidget<engine::RichText>(root, "DescriptionText");
+    additionalText = FindWidget<engine::RichText>(root, "AdditionalText");
+    powerIconImage = FindWidget<engine::Image>(root, "PowerIcon");
+    hpIconImage = FindWidget<engine::Image>(root, "HPIcon");
+    augmentHolder = FindNode(root, "AugmentHolder");
     canvasGroup = root.GetComponent<engine::CanvasGroup>();
     if (!canvasGroup) canvasGroup = root.AddComponent<engine::CanvasGroup>();
 }
 
 void VisibleDice::BindParts() {
     VisibleCard::BindParts();
-    hpText = PartComponent<engine::RichText>(*GetNode(), "HpText");
+    hpText = FindWidget<engine::RichText>(*GetNode(), "HpText");
 }
 
 void VisibleFort::BindParts() {
     VisibleCard::BindParts();
-    hpText = PartComponent<engine::RichText>(*GetNode(), "HpText");
+    hpText = FindWidget<engine::RichText>(*GetNode(), "HpText");
 }
 
 // ---- the card shown --------------------------------------------------------------------------
