@@ -19,6 +19,7 @@
 #include "shell/menu_control.h"
 #include "shell/popup.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_nodes.h"
 #include "shell/ui_events.h"
 
 namespace fb {
@@ -30,13 +31,6 @@ using engine::Vec3;
 TutorialMenu* TutorialMenu::Instance = nullptr;
 
 namespace {
-
-engine::Button* ButtonNamed(Node& root, const char* name) {
-    Node* n = root.Find(name);
-    auto* b = n ? n->GetComponent<engine::Button>() : nullptr;
-    if (!b) engine::LogWarning(std::string("Tutorial overlay: no panel ") + name);
-    return b;
-}
 
 engine::RichText* TextOf(Node* panel) {
     Node* t = panel ? panel->Find("Text") : nullptr;
@@ -78,16 +72,17 @@ void TutorialMenu::Awake() {
     Instance = this;
     tutorial::SetScreenHooks(this);
     Node& root = *GetNode();
-    blockingPanel = root.Find("BlockingPanel");
-    instructionPanelLeft = root.Find("InstructionPanelLeft");
-    instructionPanelRight = root.Find("InstructionPanelRight");
+    const std::string me = ScreenName();
+    blockingPanel = FindNode(root, "BlockingPanel");
+    instructionPanelLeft = FindNode(root, "InstructionPanelLeft");
+    instructionPanelRight = FindNode(root, "InstructionPanelRight");
     if (!blockingPanel || !instructionPanelLeft || !instructionPanelRight)
         engine::LogWarning("Tutorial overlay: the layout lacks its blocking or instruction panels");
-    informationPanelCentre = ButtonNamed(root, "InformationPanelCentre");
-    informationPanelLeft = ButtonNamed(root, "InformationPanelLeft");
-    informationPanelRight = ButtonNamed(root, "InformationPanelRight");
-    informationPanelDown = ButtonNamed(root, "InformationPanelDown");
-    informationPanelUp = ButtonNamed(root, "InformationPanelUp");
+    informationPanelCentre = FindWidget<engine::Button>(root, "InformationPanelCentre", me);
+    informationPanelLeft = FindWidget<engine::Button>(root, "InformationPanelLeft", me);
+    informationPanelRight = FindWidget<engine::Button>(root, "InformationPanelRight", me);
+    informationPanelDown = FindWidget<engine::Button>(root, "InformationPanelDown", me);
+    informationPanelUp = FindWidget<engine::Button>(root, "InformationPanelUp", me);
 }
 
 void TutorialMenu::OnDestroy() {
