@@ -148,9 +148,28 @@ TargetPtr FirstAffordable(Card& card, const TargetList& targets) {
     return nullptr;
 }
 
+namespace {
+ScopedCommandCheck*& InnermostCheck() {
+    static ScopedCommandCheck* innermost = nullptr;
+    return innermost;
+}
+}  // namespace
+
+ScopedCommandCheck::ScopedCommandCheck(Check check) : check_(std::move(check)), previous_(InnermostCheck()) {
+    InnermostCheck() = this;
+}
+
+ScopedCommandCheck::~ScopedCommandCheck() { InnermostCheck() = previous_; }
+
+bool ScopedCommandCheck::Passes(Player& player, const CardPtr& card, const TargetPtr& target) {
+    const ScopedCommandCheck* check = InnermostCheck();
+    return !check || !check->check_ || check->check_(player, card, target);
+}
+
 bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, bool isPlay) {
     Battle* battle = player.GetBattle();
     if (!battle || !card || !target) return false;
+    if (!ScopedCommandCheck::Passes(player, card, target)) return false;
     Search::EndOpen();
     battle->PlayerCommand(card, target, isPlay);
     return true;

@@ -112,8 +112,25 @@ bool NamesCard(const TargetList& targets, int saveID);
 // The first of the targets the card can afford, or null.
 TargetPtr FirstAffordable(Card& card, const TargetList& targets);
 // The battle's command for the card and target, given after ending the open search; false
-// without a battle, card or target.
+// without a battle, card or target, or when the command check in place refuses it.
 bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, bool isPlay);
+// A check every command passes before GiveCommand gives it, in place while the object lives:
+// how a tool that plays a side by a strategy stands in for the battle screen's own checks (a hand
+// card the screen would not let the player pick up). Checks nest; the innermost one decides.
+class ScopedCommandCheck {
+public:
+    using Check = std::function<bool(Player& player, const CardPtr& card, const TargetPtr& target)>;
+    explicit ScopedCommandCheck(Check check);
+    ~ScopedCommandCheck();
+    ScopedCommandCheck(const ScopedCommandCheck&) = delete;
+    ScopedCommandCheck& operator=(const ScopedCommandCheck&) = delete;
+    // Whether the innermost check in place lets the command through (true when none is).
+    static bool Passes(Player& player, const CardPtr& card, const TargetPtr& target);
+
+private:
+    Check check_;
+    ScopedCommandCheck* previous_;
+};
 // Plays the card on the first target it can afford; true when it did.
 bool PlayOnFirstAffordable(Player& player, const CardPtr& card, const TargetList& targets);
 // Removes, for a trap creature, every trap-slot target of a lane that already holds one of the

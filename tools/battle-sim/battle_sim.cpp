@@ -10,6 +10,8 @@
 #include "battles/campaign_battles.h"
 #include "battles/draft_battles.h"
 #include "battles/strategies.h"
+#include "battles/strategy_player.h"
+#include "battles/tutorial_messages.h"
 #include "cards/card_list.h"
 #include "cards/default_decks.h"
 #include "engine/core/broker.h"
@@ -36,7 +38,8 @@ std::string Two(int n) {
     return text;
 }
 
-bool IsTutorialOnly(const std::string& room) {
+// The guided tutorials: rooms whose script shows its lessons through timed actions.
+bool IsScriptedTutorial(const std::string& room) {
     return room == "Battle01" || room == "Battle02" || room == "Battle03" || room == "Battle04";
 }
 
@@ -124,6 +127,45 @@ uint64_t BattleFingerprint(const Battle& battle) {
     return out;
 }
 
+// What the battle screen does for a tutorial's script, without the screen: the timed actions
+// run in log order as the replay reaches them, and every prompt and panel is dismissed as a
+// player dismisses it (the overlay hides the panels, then runs the message's action).
+class TutorialStandIn {
+public:
+    TutorialStandIn() {
+        auto& broker = engine::MessageBroker::Instance();
+        broker.Subscribe<UIEventShowTutorialPrompt>(this, [this](const UIEventShowTutorialPrompt& m) {
+            waiting_.push_back(m.actionToPerform);
+        });
+        broker.Subscribe<UIEventShowTutorialInfo>(this, [this](const UIEventShowTutorialInfo& m) {
+            waiting_.push_back(m.actionToPerform);
+        });
+    }
+    ~TutorialStandIn() { engine::MessageBroker::Instance().UnsubscribeOwner(this); }
+    TutorialStandIn(const TutorialStandIn&) = delete;
+    TutorialStandIn& operator=(const TutorialStandIn&) = delete;
+
+    // Shows every event logged since the last call and dismisses what that opened.
+    void Settle(Battle& battle) {
+        for (int guard = 0; guard < 1000; ++guard) {
+            while (shown_ < battle.gameEvents.size()) {
+                GameEventPtr e = battle.gameEvents[shown_++];
+                if (auto* action = EventCast<GameEventPerformAction>(e); action && action->actionToPerform)
+                    action->actionToPerform();
+            }
+            if (waiting_.empty()) return;
+            std::function<void()> dismiss = std::move(waiting_.front());
+            waiting_.erase(waiting_.begin());
+            engine::MessageBroker::Instance().Publish(UIEventHideTutorialPanels{});
+            if (dismiss) dismiss();
+        }
+    }
+
+private:
+    size_t shown_ = 0;
+    std::vector<std::function<void()>> waiting_;
+};
+
 int CardsToDiscard(const Battle& battle) {
     for (auto it = battle.gameEvents.rbegin(); it != battle.gameEvents.rend(); ++it)
         if (auto* e = EventCast<GameEventEndOfTurnDiscardStarted>(*it)) return e->numberOfCardsToDiscard;
@@ -134,7 +176,7 @@ int CardsToDiscard(const Battle& battle) {
 
 std::vector<std::string> AllRooms() {
     std::vector<std::string> out;
-    for (int n = 5; n <= 50; ++n) out.push_back("Battle" + Two(n));
+    for (int n = 1; n <= 50; ++n) out.push_back("Battle" + Two(n));
     for (int n = 0; n < 3; ++n) out.push_back("DraftBattle" + std::to_string(n));
     return out;
 }
@@ -330,7 +372,9 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     run->isPvE = dynamic_cast<DraftBattle*>(room.get()) == nullptr;
     auto deck = std::make_shared<Deck>();
     engine::Random deckRandom(RandomDeckSeed(roomName, seed));
-    if (options.randomDecks) {
+    // A scripted tutorial's lessons name its own cards: it keeps them with random decks too.
+    const bool randomDecks = options.randomDecks && !IsScriptedTutorial(roomName);
+    if (randomDecks) {
         deck->cardIDs = RandomDeckIDs(deckRandom);
     } else if (const Deck* first = FirstDefaultDeck()) {
         deck->collectionName = first->collectionName;
@@ -341,7 +385,7 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     run->decks.push_back(deck);
     run->currentDeckSaveID = deck->saveID;
 
-    if (options.randomDecks) {
+    if (randomDecks) {
         room->enemyCards = campaign::MakeCards(RandomDeckIDs(deckRandom), roomName);
         if (room->isTutorialBattle) room->playerCards = deck->GetCardsInDeck();
         run->currentRoom = room;
@@ -363,8 +407,9 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
         ~Unsubscribe() { engine::MessageBroker::Instance().UnsubscribeOwner(owner); }
     } unsubscribe{&summary};
 
-    auto strategy = StrategyByName(options.p0);
-    int calls = 0, callsThisTurn = 0, actionsThisTurn = 0;
+    StrategyPlayer player0(StrategyByName(options.p0), static_cast<uint64_t>(seed));
+    TutorialStandIn tutorial;
+    int calls = 0, callsThisTurn = 0;
     int lastRound = -1, lastPlayer = -1;
     size_t eventsBefore = 0;
     bool broken = false;
@@ -374,6 +419,8 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
     auto afterCall = [&](const char* what) {
         ++calls;
         Battle& b = *run->battle;
+        tutorial.Settle(b);
+        for (const std::string& problem : player0.TakeProblems()) violation(problem);
         const size_t events = b.gameEvents.size();
         if (events - eventsBefore > static_cast<size_t>(options.maxEventsPerCall)) {
             violation(std::string(what) + " raised " + std::to_string(events - eventsBefore) + " events");
@@ -414,104 +461,57 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
         if (b.roundNumber != lastRound || b.currentPlayerIndex != lastPlayer) {
             lastRound = b.roundNumber;
             lastPlayer = b.currentPlayerIndex;
-            callsThisTurn = actionsThisTurn = 0;
+            callsThisTurn = 0;
         }
         if (++callsThisTurn > options.maxCallsPerTurn) {
             violation("stuck in step " + std::string(ToString(b.currentStep)) + " of player " +
                       std::to_string(b.currentPlayerIndex));
             break;
         }
-        const bool humanTurn = b.currentPlayerIndex == 0;
-        switch (b.currentStep) {
-            case GameStep::Mulligan: {
-                const CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
-                const bool keep = std::any_of(hand.begin(), hand.end(), [](const CardPtr& c) { return c->GetCost() < 2; });
-                human->PerformMulligan(keep ? CardList{} : hand);
-                b.NextTurn();
-                afterCall("the mulligan");
-                continue;
-            }
-            case GameStep::EndOfTurnDiscard: {
-                if (!humanTurn) break;
-                CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
-                hand.resize(std::min(hand.size(), static_cast<size_t>(std::max(0, CardsToDiscard(b)))));
-                human->PerformEndOfTurnDiscard(hand);
-                b.NextTurn();
-                afterCall("the end-of-turn discard");
-                continue;
-            }
-            case GameStep::Main:
-                if (!humanTurn) break;
-                if (++actionsThisTurn <= 100 && strategy->PlayMainPhase(human)) {
-                    afterCall("a main-phase command");
-                } else {
-                    if (actionsThisTurn > 100) violation("player 0's main phase did not stop");
-                    b.NextStep();
-                    afterCall("the end of the main phase");
-                }
-                continue;
-            case GameStep::WarcryTrigger: {
-                if (!humanTurn) break;
-                CardPtr card = run->GetCardBySaveID(b.PendingWarcryCardSaveID());
-                if (!card) {
-                    violation("a warcry target is awaited for no creature");
-                    broken = true;
-                    continue;
-                }
-                TargetPtr target = strategy->ChooseWarcryTarget(card);
-                if (!target) {
-                    // The human must answer: any valid target of the warcry.
-                    TargetList valid = card->GetTargets(false);
-                    if (valid.empty()) {
-                        violation("a warcry target is awaited but " + card->GetClassName() + " has none");
-                        broken = true;
-                        continue;
-                    }
-                    target = valid[static_cast<size_t>(engine::RulesRandom().Range(0, static_cast<int>(valid.size())))];
-                }
-                b.PlayerCommand(card, target, true);
-                afterCall("a warcry target");
-                continue;
-            }
-            case GameStep::Attacking: {
-                if (!humanTurn) break;
-                TargetPtr chosen = strategy->BuildAttackTarget(human);
-                if (!chosen) {
-                    b.NextStep();
-                    afterCall("the end of the attacks");
-                    continue;
-                }
-                CardPtr attacker = run->GetCardBySaveID(chosen->sourceCardSaveID);
-                TargetPtr target;
-                if (attacker)
-                    for (const TargetPtr& t : attacker->GetTargets(false))
-                        if (t->defenderSaveID == chosen->defenderSaveID) target = t;
-                if (!target) {
-                    violation("player 0's strategy chose an attack its creature cannot make");
-                    broken = true;
-                    continue;
-                }
-                b.PlayerCommand(attacker, target, true);
-                afterCall("an attack");
-                continue;
-            }
-            case GameStep::Defending: {
-                if (humanTurn) break;
-                auto blocker = strategy->ChooseDefender(human);
-                if (blocker)
-                    b.PlayerCommand(blocker, nullptr, true);
-                else
-                    b.NextStep();
-                afterCall(blocker ? "a block" : "no block");
-                continue;
-            }
-            default:
-                break;
+        if (b.currentStep == GameStep::Mulligan) {
+            CardList putBack;
+            const CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
+            for (int i : StrategyPlayer::MulliganChoice(*human)) putBack.push_back(hand[static_cast<size_t>(i)]);
+            human->PerformMulligan(putBack);
+            b.NextTurn();
+            afterCall("the mulligan");
+            continue;
+        }
+        if (b.currentStep == GameStep::EndOfTurnDiscard && b.currentPlayerIndex == 0) {
+            CardList discard;
+            const CardList hand = human->GetCardsAtLocation(CardLocation::Hand);
+            for (int i : StrategyPlayer::DiscardChoice(*human, std::max(0, CardsToDiscard(b))))
+                discard.push_back(hand[static_cast<size_t>(i)]);
+            human->PerformEndOfTurnDiscard(discard);
+            b.NextTurn();
+            afterCall("the end-of-turn discard");
+            continue;
+        }
+        const GameStep step = b.currentStep;
+        const StrategyPlayer::Move move = player0.Act(b);
+        if (move == StrategyPlayer::Move::Command) {
+            afterCall(step == GameStep::Main             ? "a main-phase command"
+                      : step == GameStep::WarcryTrigger ? "a warcry target"
+                      : step == GameStep::Attacking     ? "an attack"
+                                                        : "a block");
+            continue;
+        }
+        if (move == StrategyPlayer::Move::EndStep) {
+            b.NextStep();
+            afterCall(step == GameStep::Main        ? "the end of the main phase"
+                      : step == GameStep::Attacking ? "the end of the attacks"
+                                                    : "no block");
+            continue;
+        }
+        if (move == StrategyPlayer::Move::Stuck) {
+            for (const std::string& problem : player0.TakeProblems()) violation(problem);
+            break;
         }
         violation("the battle waits in step " + std::string(ToString(b.currentStep)) + " of player " +
                   std::to_string(b.currentPlayerIndex) + ", which no call answers");
         break;
     }
+    summary.refusedCommands += player0.RefusedCommands();
 
     ++summary.battles;
     if (run->battle) {
@@ -537,9 +537,13 @@ void PlayBattle(const Options& options, const std::string& roomName, int seed, S
 
 Summary Run(const Options& options) {
     Summary summary;
+    // The tutorials' texts are shown as their terms: no term table is read here.
+    campaign::SetTextLookup([](const std::string& term) { return term; });
+    struct ResetLookup {
+        ~ResetLookup() { campaign::SetTextLookup({}); }
+    } resetLookup;
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& room : options.rooms) {
-        if (IsTutorialOnly(room)) continue;
         for (int seed = options.firstSeed; seed <= options.lastSeed; ++seed) PlayBattle(options, room, seed, summary);
     }
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -574,6 +578,7 @@ std::string SummaryText(const Summary& s) {
     out << "average rounds: " << Average(s.rounds, s.battles) << ", average events: " << Average(s.events, s.battles)
         << "\n";
     out << "battles per second: " << PerSecond(s) << "\n";
+    out << "player 0's commands refused by the screen's checks: " << s.refusedCommands << "\n";
     if (s.digestShown) out << "event digest: " << DigestText(s) << "\n";
     const auto never = NeverPlayed(s);
     out << "catalogue cards never played (" << never.size() << "):";
@@ -600,6 +605,7 @@ std::string SummaryJson(const Summary& s) {
     j["avgRounds"] = Average(s.rounds, s.battles);
     j["avgEvents"] = Average(s.events, s.battles);
     j["battlesPerSecond"] = PerSecond(s);
+    j["refusedCommands"] = s.refusedCommands;
     if (s.digestShown) j["eventDigest"] = DigestText(s);
     j["neverPlayed"] = NeverPlayed(s);
     json::Json violations = json::Json::array();

@@ -1,8 +1,10 @@
 #pragma once
 // battle-sim: plays seeded battles headless. Player 1 is the room's own computer opponent;
-// player 0 is driven from outside by a strategy through the calls the battle screen makes
-// (commands, the next step, the mulligan and the end-of-turn discard). After every call the
-// state is checked; every `checkSave` calls the run is saved, loaded and saved again.
+// player 0 is driven from outside by a strategy (StrategyPlayer) through the calls the battle
+// screen makes (commands, the next step, the mulligan and the end-of-turn discard); in a guided
+// tutorial the script's timed actions run and its prompts are dismissed as on the screen. After
+// every call the state is checked; every `checkSave` calls the run is saved, loaded and saved
+// again.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,13 +50,14 @@ struct Summary {
     double seconds = 0;
     uint64_t eventDigest = 14695981039346656037ull;  // FNV-1a over room, seed and event texts
     bool digestShown = false;
+    long long refusedCommands = 0;  // player 0's commands the screen's checks refused (tutorials)
     std::set<std::string> played;  // catalogue ids played from a hand
     std::set<uint64_t> fingerprints;  // one per distinct battle (the same events, the same game)
     std::vector<Violation> violations;
     std::map<std::string, int> warnings;  // distinct developer-log warnings and their counts
 };
 
-// "all": every campaign battle from Battle05 on and the three draft opponents.
+// "all": the fifty campaign battles and the three draft opponents.
 std::vector<std::string> AllRooms();
 // Parses the command line; false with a message in `error`.
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error);

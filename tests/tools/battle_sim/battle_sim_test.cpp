@@ -156,5 +156,27 @@ TEST(BattleSimRandomDecks, RoomsOfOneStrategyClassPlayTheirOwnDecks) {
     EXPECT_EQ(same.fingerprints.size(), 1u);
 }
 
+TEST(BattleSimTutorials, TheGuidedTutorialsPlayWithTheirScriptsToAnEnd) {
+    RegisterAllBattles();
+    // Their scripts' timed actions run and their prompts are dismissed; player 0's strategy meets
+    // the restrictions, and the runs are saved and loaded along the way. With random decks the
+    // tutorials keep their own cards, which their lessons name.
+    for (const bool randomDecks : {false, true}) {
+        SCOPED_TRACE(randomDecks ? "random decks" : "own decks");
+        sim::Options options;
+        options.rooms = {"Battle01", "Battle02", "Battle03", "Battle04"};
+        options.firstSeed = options.lastSeed = 3;
+        options.randomDecks = randomDecks;
+        options.checkSave = 5;
+        const sim::Summary summary = sim::Run(options);
+        EXPECT_EQ(summary.battles, 4);
+        EXPECT_EQ(summary.wins[0] + summary.wins[1], 4) << sim::SummaryText(summary);
+        EXPECT_TRUE(summary.violations.empty()) << sim::SummaryText(summary);
+        EXPECT_GT(summary.events, 4 * 100);
+    }
+    EXPECT_EQ(sim::AllRooms().front(), "Battle01");
+    EXPECT_EQ(sim::AllRooms().size(), 53u);
+}
+
 }  // namespace
 }  // namespace fb::test
