@@ -155,7 +155,8 @@ ScopedCommandCheck*& InnermostCheck() {
 }
 }  // namespace
 
-ScopedCommandCheck::ScopedCommandCheck(Check check) : check_(std::move(check)), previous_(InnermostCheck()) {
+ScopedCommandCheck::ScopedCommandCheck(Check check, engine::RangeSource* rules)
+    : check_(std::move(check)), rules_(rules), previous_(InnermostCheck()) {
     InnermostCheck() = this;
 }
 
@@ -166,12 +167,19 @@ bool ScopedCommandCheck::Passes(Player& player, const CardPtr& card, const Targe
     return !check || !check->check_ || check->check_(player, card, target);
 }
 
+void ScopedCommandCheck::Move(const std::function<void()>& move) {
+    const ScopedCommandCheck* check = InnermostCheck();
+    if (!check || !check->rules_) return move();
+    engine::ScopedRulesSource rules(*check->rules_);
+    move();
+}
+
 bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, bool isPlay) {
     Battle* battle = player.GetBattle();
     if (!battle || !card || !target) return false;
     if (!ScopedCommandCheck::Passes(player, card, target)) return false;
     Search::EndOpen();
-    battle->PlayerCommand(card, target, isPlay);
+    ScopedCommandCheck::Move([&] { battle->PlayerCommand(card, target, isPlay); });
     return true;
 }
 
@@ -252,7 +260,7 @@ bool PlaceDieOn(const std::shared_ptr<Dice>& die, const std::shared_ptr<Unit>& u
     if (!die || !unit) return false;
     if (!NamesCard(TargetsOf(*die, true), unit->saveID)) return false;
     Search::EndOpen();
-    die->AugmentUnit(unit.get());
+    ScopedCommandCheck::Move([&] { die->AugmentUnit(unit.get()); });
     return true;
 }
 

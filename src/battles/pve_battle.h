@@ -19,6 +19,10 @@
 
 namespace fb {
 
+namespace engine {
+class RangeSource;
+}
+
 class Dice;
 class Fort;
 class Player;
@@ -120,15 +124,21 @@ bool GiveCommand(Player& player, const CardPtr& card, const TargetPtr& target, b
 class ScopedCommandCheck {
 public:
     using Check = std::function<bool(Player& player, const CardPtr& card, const TargetPtr& target)>;
-    explicit ScopedCommandCheck(Check check);
+    // `rules`, when given, is the random source the moves are made under (the choosing may draw
+    // from another: a tool's own).
+    explicit ScopedCommandCheck(Check check, engine::RangeSource* rules = nullptr);
     ~ScopedCommandCheck();
     ScopedCommandCheck(const ScopedCommandCheck&) = delete;
     ScopedCommandCheck& operator=(const ScopedCommandCheck&) = delete;
     // Whether the innermost check in place lets the command through (true when none is).
     static bool Passes(Player& player, const CardPtr& card, const TargetPtr& target);
+    // Runs a move (a command, a die put on a creature) under the rules' source of the innermost
+    // check, or as it stands when there is none.
+    static void Move(const std::function<void()>& move);
 
 private:
     Check check_;
+    engine::RangeSource* rules_;
     ScopedCommandCheck* previous_;
 };
 // Plays the card on the first target it can afford; true when it did.

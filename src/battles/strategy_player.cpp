@@ -25,7 +25,7 @@ TargetPtr FirstUsableTarget(Card& card) {
 }  // namespace
 
 StrategyPlayer::StrategyPlayer(std::shared_ptr<PvEBattle> strategy, uint64_t seed)
-    : strategy_(std::move(strategy)), random_(seed) {}
+    : strategy_(std::move(strategy)), random_(seed ^ 0x5851F42D4C957F2Dull) {}  // not the rules' sequence
 
 bool StrategyPlayer::MayPickUp(const Battle& battle, Card& card) {
     if (card.cardLocation != CardLocation::Hand) return true;
@@ -63,14 +63,18 @@ StrategyPlayer::Move StrategyPlayer::Stuck(std::string problem) {
     return Move::Stuck;
 }
 
-bool StrategyPlayer::CountCommand(const Battle& battle, const char* step) {
+void StrategyPlayer::NoteStep(const Battle& battle) {
     const int stepIndex = static_cast<int>(battle.currentStep);
-    if (battle.roundNumber != round_ || battle.currentPlayerIndex != player_ || stepIndex != step_) {
-        round_ = battle.roundNumber;
-        player_ = battle.currentPlayerIndex;
-        step_ = stepIndex;
-        commands_ = 0;
-    }
+    if (battle.roundNumber == round_ && battle.currentPlayerIndex == player_ && stepIndex == step_) return;
+    round_ = battle.roundNumber;
+    player_ = battle.currentPlayerIndex;
+    step_ = stepIndex;
+    commands_ = 0;
+    stepDone_ = false;
+}
+
+bool StrategyPlayer::CountCommand(const Battle& battle, const char* step) {
+    NoteStep(battle);
     if (++commands_ <= kMaxCommandsPerStep) return true;
     if (commands_ == kMaxCommandsPerStep + 1)
         problems_.push_back(std::string("player 0's ") + step + " did not stop after " +
@@ -82,25 +86,42 @@ StrategyPlayer::Move StrategyPlayer::Act(Battle& battle) {
     Player* human = battle.GetPlayer(0);
     if (!human || battle.HasGameEnded()) return Move::Wait;
     const bool humansTurn = battle.currentPlayerIndex == 0;
-    switch (battle.currentStep) {
-        case GameStep::Main: return humansTurn ? Main(battle, *human) : Move::Wait;
-        case GameStep::WarcryTrigger: return humansTurn ? Warcry(battle) : Move::Wait;
-        case GameStep::Attacking: return humansTurn ? Attack(battle, *human) : Move::Wait;
-        case GameStep::Defending: return humansTurn ? Move::Wait : Block(battle, *human);
-        default: return Move::Wait;
-    }
+    // Once player 0 is done with a step the strategy is not asked again while the caller ends it
+    // (nothing logged since): its search may draw from the random source.
+    NoteStep(battle);
+    if (stepDone_ && battle.gameEvents.size() == doneAt_) return Move::EndStep;
+    const Move move = [&] {
+        switch (battle.currentStep) {
+            case GameStep::Main: return humansTurn ? Main(battle, *human) : Move::Wait;
+            case GameStep::WarcryTrigger: return humansTurn ? Warcry(battle) : Move::Wait;
+            case GameStep::Attacking: return humansTurn ? Attack(battle, *human) : Move::Wait;
+            case GameStep::Defending: return humansTurn ? Move::Wait : Block(battle, *human);
+            default: return Move::Wait;
+        }
+    }();
+    stepDone_ = move == Move::EndStep;
+    doneAt_ = battle.gameEvents.size();
+    return move;
 }
 
 StrategyPlayer::Move StrategyPlayer::Main(Battle& battle, Player& human) {
     if (!CountCommand(battle, "main phase")) return Move::EndStep;
     // The strategy's commands pass the screen's checks; a refused one sends it to its next choice.
-    ai::ScopedCommandCheck check([this](Player& player, const CardPtr& card, const TargetPtr&) {
-        Battle* b = player.GetBattle();
-        if (player.playerIndex != 0 || !b || MayPickUp(*b, *card)) return true;
-        ++refused_;
-        return false;
-    });
-    if (strategy_->PlayMainPhase(&human)) return Move::Command;
+    // Its choosing draws from the driver's source; the commands it gives, from the rules'.
+    ai::ScopedCommandCheck check(
+        [this](Player& player, const CardPtr& card, const TargetPtr&) {
+            Battle* b = player.GetBattle();
+            if (player.playerIndex != 0 || !b || MayPickUp(*b, *card)) return true;
+            ++refused_;
+            return false;
+        },
+        &engine::RulesSource());
+    bool commanded = false;
+    {
+        engine::ScopedRulesSource own(random_);
+        commanded = strategy_->PlayMainPhase(&human);
+    }
+    if (commanded) return Move::Command;
     return EndOrFollow(battle, human);
 }
 
@@ -108,12 +129,17 @@ StrategyPlayer::Move StrategyPlayer::Warcry(Battle& battle) {
     RunData* run = battle.runData;
     CardPtr card = run ? run->GetCardBySaveID(battle.PendingWarcryCardSaveID()) : nullptr;
     if (!card) return Stuck("a warcry target is awaited for no creature");
-    TargetPtr target = strategy_->ChooseWarcryTarget(card);
+    TargetPtr target;
+    {
+        // The strategy's pick among the targets draws from the driver's source, not the rules'.
+        engine::ScopedRulesSource own(random_);
+        target = strategy_->ChooseWarcryTarget(card);
+    }
     if (!target) {
         // Player 0 must answer: any valid target of the warcry.
         TargetList valid = card->GetTargets(false);
         if (valid.empty()) return Stuck("a warcry target is awaited but " + card->GetClassName() + " has none");
-        target = valid[static_cast<size_t>(engine::RulesRandom().Range(0, static_cast<int>(valid.size())))];
+        target = valid[static_cast<size_t>(random_.Range(0, static_cast<int>(valid.size())))];
     }
     battle.PlayerCommand(card, target, true);
     return Move::Command;
@@ -121,7 +147,11 @@ StrategyPlayer::Move StrategyPlayer::Warcry(Battle& battle) {
 
 StrategyPlayer::Move StrategyPlayer::Attack(Battle& battle, Player& human) {
     if (!CountCommand(battle, "attack step")) return Move::EndStep;
-    TargetPtr chosen = strategy_->BuildAttackTarget(&human);
+    TargetPtr chosen;
+    {
+        engine::ScopedRulesSource own(random_);
+        chosen = strategy_->BuildAttackTarget(&human);
+    }
     if (!chosen) return EndOrFollow(battle, human);
     CardPtr attacker = battle.runData ? battle.runData->GetCardBySaveID(chosen->sourceCardSaveID) : nullptr;
     TargetPtr target;
@@ -135,7 +165,12 @@ StrategyPlayer::Move StrategyPlayer::Attack(Battle& battle, Player& human) {
 
 StrategyPlayer::Move StrategyPlayer::Block(Battle& battle, Player& human) {
     if (!CountCommand(battle, "defence")) return Move::EndStep;
-    if (auto blocker = strategy_->ChooseDefender(&human)) {
+    std::shared_ptr<Unit> blocker;
+    {
+        engine::ScopedRulesSource own(random_);
+        blocker = strategy_->ChooseDefender(&human);
+    }
+    if (blocker) {
         battle.PlayerCommand(blocker, nullptr, true);
         return Move::Command;
     }

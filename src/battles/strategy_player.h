@@ -8,8 +8,9 @@
 // tutorial's restriction does not let the player pick up is refused (counted) and the strategy
 // goes on to its next choice; the end of a step waits until the restrictions let the turn end.
 // When the strategy has nothing more to do and the turn may not end, player 0 does the first
-// thing the restrictions allow, as a player following the instruction does. The driver's own
-// choices (a warcry target) draw from a random source of its own, never from the rules'.
+// thing the restrictions allow, as a player following the instruction does. The strategy's
+// choosing (its searches, a warcry target) draws from a random source of the driver's own; only
+// the commands it gives draw from the rules'.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ private:
     Move Block(Battle& battle, Player& human);
     // The end of the step when the turn may end, else the first command the restrictions allow.
     Move EndOrFollow(Battle& battle, Player& human);
+    // Starts the counts over when the battle is in another step than at the last call.
+    void NoteStep(const Battle& battle);
     // Counts a command of this step; false (with the problem noted) past the cap.
     bool CountCommand(const Battle& battle, const char* step);
     Move Stuck(std::string problem);
@@ -74,6 +77,8 @@ private:
     engine::Random random_;
     int refused_ = 0;
     int round_ = -1, player_ = -1, step_ = -1, commands_ = 0;
+    bool stepDone_ = false;  // player 0 is done with the step noted, when the log had doneAt_ events
+    size_t doneAt_ = 0;
     std::vector<std::string> problems_;
 };
 

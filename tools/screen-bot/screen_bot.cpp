@@ -18,6 +18,7 @@
 #include "battle_screen/visuals_control.h"
 #include "battles/draft_battles.h"
 #include "battles/strategies.h"
+#include "battles/strategy_player.h"
 #include "cards/default_decks.h"
 #include "engine/core/broker.h"
 #include "engine/core/input.h"
@@ -64,70 +65,27 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // ---- the strategy driver ---------------------------------------------------------------------
 
-// Player 0 plays as one of the computer's strategies would: its card commands go to the rules
-// as the hand sends them (then the two saves and the replay); the end of a step is the HUD's
-// end-turn button when there is one, else the command it stands for.
+// Player 0 plays as one of the computer's strategies would, through the same driver as
+// battle-sim (StrategyPlayer): its card commands go to the rules as the hand sends them (then
+// the two saves and the replay); the end of a step is the HUD's end-turn button when there is
+// one, else the command it stands for.
 class StrategyDriver : public Driver {
 public:
-    explicit StrategyDriver(std::shared_ptr<PvEBattle> strategy) : strategy_(std::move(strategy)) {}
+    StrategyDriver(std::shared_ptr<PvEBattle> strategy, uint64_t seed) : player_(std::move(strategy), seed) {}
 
     bool Act(Session& s) override {
         Session::Choice& choice = s.PendingChoice();
         if (choice.open) return Choose(s, choice);
         Battle* b = s.CurrentBattle();
-        Player* human = s.Human();
-        if (!b || !human) return false;
-        if (b->roundNumber != round_ || b->currentPlayerIndex != player_) {
-            round_ = b->roundNumber;
-            player_ = b->currentPlayerIndex;
-            actions_ = 0;
-        }
-        const bool humansTurn = b->currentPlayerIndex == human->playerIndex;
-        switch (b->currentStep) {
-            case GameStep::Main:
-                if (!humansTurn) return false;
-                if (++actions_ <= 60 && strategy_->PlayMainPhase(human)) {
-                    s.SaveAndReplay();
-                    return true;
-                }
-                return EndStep(s);
-            case GameStep::WarcryTrigger: {
-                if (!humansTurn) return false;
-                CardPtr card = s.Run()->GetCardBySaveID(b->PendingWarcryCardSaveID());
-                if (!card) return false;
-                TargetPtr target = strategy_->ChooseWarcryTarget(card);
-                if (!target) {
-                    TargetList valid = card->GetTargets(false);
-                    if (valid.empty()) return false;
-                    target = valid.front();
-                }
-                b->PlayerCommand(card, target, true);
+        if (!b || !s.Human()) return false;
+        const StrategyPlayer::Move move = player_.Act(*b);
+        for (const std::string& problem : player_.TakeProblems()) engine::LogError("screen-bot: " + problem);
+        switch (move) {
+            case StrategyPlayer::Move::Command:
                 s.SaveAndReplay();
                 return true;
-            }
-            case GameStep::Attacking: {
-                if (!humansTurn) return false;
-                TargetPtr chosen = ++actions_ <= 60 ? strategy_->BuildAttackTarget(human) : nullptr;
-                CardPtr attacker = chosen ? s.Run()->GetCardBySaveID(chosen->sourceCardSaveID) : nullptr;
-                TargetPtr target;
-                if (attacker)
-                    for (const TargetPtr& t : attacker->GetTargets(false))
-                        if (t->defenderSaveID == chosen->defenderSaveID) target = t;
-                if (!target) return EndStep(s);
-                b->PlayerCommand(attacker, target, true);
-                s.SaveAndReplay();
-                return true;
-            }
-            case GameStep::Defending: {
-                if (humansTurn) return false;
-                auto blocker = strategy_->ChooseDefender(human);
-                if (!blocker) return EndStep(s);
-                b->PlayerCommand(blocker, nullptr, true);
-                s.SaveAndReplay();
-                return true;
-            }
-            default:
-                return false;
+            case StrategyPlayer::Move::EndStep: return EndStep(s);
+            default: return false;
         }
     }
 
@@ -135,15 +93,9 @@ private:
     bool Choose(Session& s, Session::Choice& choice) {
         Player* human = s.Human();
         std::vector<int> chosen;
-        const CardList hand = human ? human->GetCardsAtLocation(CardLocation::Hand) : CardList{};
-        if (choice.discard) {
-            for (int i = 0; i < choice.minChosen && i < static_cast<int>(hand.size()); ++i) chosen.push_back(i);
-        } else {
-            // Keep the hand when it holds a card cheaper than 2, as the computer does.
-            const bool keep = std::any_of(hand.begin(), hand.end(), [](const CardPtr& c) { return c->GetCost() < 2; });
-            if (!keep)
-                for (int i = 0; i < static_cast<int>(hand.size()); ++i) chosen.push_back(i);
-        }
+        if (human)
+            chosen = choice.discard ? StrategyPlayer::DiscardChoice(*human, choice.minChosen)
+                                    : StrategyPlayer::MulliganChoice(*human);
         // On the card-choice panel, as a player chooses: the cards clicked, then its button.
         DiscoverMenu* panel = s.Controller().FindMenu<DiscoverMenu>();
         if (panel && panel->IsOpen()) {
@@ -180,8 +132,7 @@ private:
         return true;
     }
 
-    std::shared_ptr<PvEBattle> strategy_;
-    int round_ = -1, player_ = -1, actions_ = 0;
+    StrategyPlayer player_;
 };
 
 }  // namespace
@@ -191,7 +142,7 @@ std::vector<std::string> DriverNames() { return {"pointer", "rules", "strategy"}
 std::unique_ptr<Driver> MakeDriver(const std::string& name, const Options& options) {
     auto strategy = StrategyByName(options.p0);
     if (!strategy) return nullptr;
-    if (name == "rules" || name == "strategy") return std::make_unique<StrategyDriver>(strategy);
+    if (name == "rules" || name == "strategy") return std::make_unique<StrategyDriver>(strategy, options.seed);
     // The pointer driver that also follows the tutorials' instructions where a lesson runs.
     if (name == "pointer") return std::make_unique<TutorialDriver>(strategy, options.input == "touch");
     return nullptr;
