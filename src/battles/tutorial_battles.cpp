@@ -13,14 +13,16 @@
 namespace fb {
 
 using tutorial::Anchor;
+using tutorial::Heard;
 using tutorial::kDown;
 using tutorial::kLeft;
 using tutorial::kOrigin;
 using tutorial::kRight;
 using tutorial::kUp;
 using tutorial::Nth;
-using tutorial::Step;
+using tutorial::ScriptTable;
 using Type = TutorialInfoType;
+using namespace tutorial::ops;
 
 namespace {
 
@@ -43,18 +45,6 @@ std::shared_ptr<Unit> SummonNew(Player& player, int lane, int slot) {
 
 void SetDieNumber(const std::shared_ptr<Dice>& die, int number) {
     if (die) die->ChangeNumber(number);
-}
-
-// The fort of player 1 in list order (the lane order), for pointing at it.
-std::shared_ptr<Fort> ComputerFort(Step& s, size_t n) { return Nth(s.computer.GetForts(), n); }
-
-template <class E>
-E* As(const GameEventPtr& e) {
-    return EventCast<E>(e);
-}
-
-bool IsPhaseBegun(const GameEvent& e, GamePhase phase) {
-    return EventCast<GameEventTurnPhaseBegun>(&e) && e.currentPhase == phase;
 }
 
 const std::string kB1 = "Battle01TutorialInstruction";
@@ -90,178 +80,109 @@ void Battle01::SetupRestOfBattle() {
 
 namespace {
 
-// The human's fort slot of lane 1 and the computer's fort of lane 1, the usual places here.
-std::optional<engine::Vec3> B1FortSlot(Step& s) { return s.AtSlot(1, 0, CardLocation::Forts, kUp * 0.5f); }
-std::optional<engine::Vec3> B1EnemyFort(Step& s) { return s.AtCard(ComputerFort(s, 1).get(), kRight * 2.5f); }
+// The human's fort slot of lane 1, where two labels point.
+const tutorial::Place kFortSlot = AtHumanSlot(1, CardLocation::Forts, kUp * 0.5f);
+// The computer's last fort, in lane 1, where the attacks are asked for.
+const tutorial::Place kEnemyFort = AtComputerFort(1, kRight * 2.5f);
+const tutorial::Place kBesideEndTurn = AtWidget(Anchor::EndTurnButton, kLeft * 2.5f);
 
-void B1A9(Step& s) {
-    s.Instruction(R(kB1, "01"), kUp, Type::Centre);
-    s.Add(R(kB1, "01"));
-    s.Save();
-}
-void B1A8(Step& s) {
-    s.Extra("Battle01TutorialLine09", B1FortSlot(s), Type::Down);
-    s.Prompt("Battle01TutorialInformation08", B1A9);
-}
-void B1A7(Step& s) {
-    s.Extra("Battle01TutorialLine08", s.At(Anchor::ManaText, kRight * 2.5f), Type::Left);
-    s.Prompt("Battle01TutorialInformation07", B1A8);
-}
-void B1A6(Step& s) {
-    s.Extra("Battle01TutorialLine07", B1FortSlot(s), Type::Down);
-    s.Prompt("Battle01TutorialInformation06", B1A7);
-}
-void B1A5(Step& s) {
-    s.Extra("Battle01TutorialLine06", s.At(Anchor::DiscardPileButton, kLeft * 2.5f), Type::Right);
-    s.Prompt("Battle01TutorialInformation05", B1A6);
-}
-void B1A4(Step& s) {
-    s.Extra("Battle01TutorialLine05", s.At(Anchor::DrawPileButton, kRight * 2.5f), Type::Left);
-    s.Prompt("Battle01TutorialInformation04", B1A5);
-}
-void B1A3(Step& s) {
-    s.Extra("Battle01TutorialLine04", s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Prompt("Battle01TutorialInformation03", B1A4);
-}
-void B1A2(Step& s) {
-    s.Extra("Battle01TutorialLine01", s.AtSlot(0, 0, CardLocation::Traps, kOrigin), Type::Centre);
-    s.Extra("Battle01TutorialLine02", s.AtSlot(1, 0, CardLocation::Traps, kOrigin), Type::Centre);
-    s.Extra("Battle01TutorialLine03", s.AtSlot(2, 0, CardLocation::Traps, kOrigin), Type::Centre);
-    s.Info("Battle01TutorialInformation02", kUp, Type::Centre, B1A3);
-    s.Remove(R(kB1, "00"));
-}
-void B1A1(Step& s) { s.Prompt("Battle01TutorialInformation01", B1A2); }
-
-// The first of the human's board units, where chain B points.
-const Unit* FirstHumanUnit(Step& s) { return Nth(s.human.GetBoardUnits(), 0).get(); }
-
-void B1B3(Step& s) {
-    s.Instruction(R(kB1, "02"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB1, "01"), R(kB1, "02"));
-}
-void B1B2(Step& s) {
-    s.Info("Battle01TutorialInformation10", s.AtCard(FirstHumanUnit(s), kLeft * 2.5f + kDown * 0.4f), Type::Right, B1B3);
-}
-void B1B1(Step& s) {
-    s.Hide();
-    s.Info("Battle01TutorialInformation09", s.AtCard(FirstHumanUnit(s), kRight * 2.5f + kDown * 0.4f), Type::Left, B1B2);
+bool HumanCardPlayed(const Heard& h) {
+    auto* played = h.As<GameEventAfterCardPlayed>();
+    return played && h.OfHuman(played->cardSaveID);
 }
 
-void B1C1(Step& s) {
-    s.Pause();
-    s.Hide();
-    s.PromptThenResume("Battle01TutorialInformation11");
+const ScriptTable& Battle01Table() {
+    static const ScriptTable table{
+        {
+            {"the lesson begins: the board is shown, nothing may be done yet",
+             [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
+             {Queue("TheBoard"), Add(R(kB1, "00")), Save()}},
+            {"the first card played, the human's creature",
+             [](const Heard& h) {
+                 auto* played = h.As<GameEventAfterCardPlayed>();
+                 return played && h.CardOf<Unit>(played->cardSaveID) && h.OfHuman(played->cardSaveID) &&
+                        h.Count<GameEventAfterCardPlayed>() == 1;
+             },
+             {Queue("FirstCreature")}},
+            {"the first end phase", [](const Heard& h) { return h.PhaseBegun(GamePhase::End) && h.PhasesBegun(GamePhase::End) == 1; },
+             {Queue("EndOfTheFirstTurn")}},
+            {"the computer's first draw: its shield of lane 1 shows 1",
+             [](const Heard& h) {
+                 return h.As<GameEventTurnStepBegun>() && h.event->currentStep == GameStep::Draw && h.event->roundNumber == 1 &&
+                        h.event->currentPlayerIndex == 1;
+             },
+             {Change([](const Heard& h) { SetDieNumber(Nth(h.computer.GetDice(), 1), 1); })}},
+            {"the human's second main phase",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Main, 0) && h.PhasesBegun(GamePhase::Main, 0) == 2; },
+             {Queue("SecondTurn")}},
+            {"the human's third card: at once, before the replay shows it, on to combat",
+             [](const Heard& h) {
+                 return HumanCardPlayed(h) && h.Count<GameEventAfterCardPlayed>([&h](const GameEventAfterCardPlayed& x) {
+                            return h.OfHuman(x.cardSaveID);
+                        }) == 3;
+             },
+             {Hide(), Instruction(R(kB1, "04"), kBesideEndTurn, Type::Right), Remove(R(kB1, "03")), Add(R(kB1, "04"))}},
+            {"the human's first combat (round 1's counts too, though it has none)",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Combat, 0) && h.PhasesBegun(GamePhase::Combat, 0) == 2; },
+             {Remove(R(kB1, "04")), Queue("Combat")}},
+            {"the first hit on a shield die of the computer",
+             [](const Heard& h) {
+                 auto* hit = h.As<GameEventDiceTookDamage>();
+                 return hit && h.OfComputer(hit->diceSaveID) &&
+                        h.Count<GameEventDiceTookDamage>([&h](const GameEventDiceTookDamage& x) { return h.OfComputer(x.diceSaveID); }) == 1;
+             },
+             {Queue("ShieldDie")}},
+            {"the first fight begins",
+             [](const Heard& h) { return h.As<GameEventBeforeUnitsFight>() && h.Count<GameEventBeforeUnitsFight>() == 1; },
+             {Queue("Blocked")}},
+            {"the first fight is over",
+             [](const Heard& h) { return h.As<GameEventAfterUnitsFight>() && h.Count<GameEventAfterUnitsFight>() == 1; },
+             {Queue("Fight")}},
+            {"every fort hit", [](const Heard& h) { return h.As<GameEventFortTookDamage>() != nullptr; }, {Queue("HidePanels")}},
+        },
+        {
+            {"TheBoard",
+             {{Prompt("Battle01TutorialInformation01")},
+              {Extra("Battle01TutorialLine01", AtHumanSlot(0, CardLocation::Traps, kOrigin), Type::Centre),
+               Extra("Battle01TutorialLine02", AtHumanSlot(1, CardLocation::Traps, kOrigin), Type::Centre),
+               Extra("Battle01TutorialLine03", AtHumanSlot(2, CardLocation::Traps, kOrigin), Type::Centre),
+               Info("Battle01TutorialInformation02", At(kUp), Type::Centre), Remove(R(kB1, "00"))},
+              {Extra("Battle01TutorialLine04", kBesideEndTurn, Type::Right), Prompt("Battle01TutorialInformation03")},
+              {Extra("Battle01TutorialLine05", AtWidget(Anchor::DrawPileButton, kRight * 2.5f), Type::Left),
+               Prompt("Battle01TutorialInformation04")},
+              {Extra("Battle01TutorialLine06", AtWidget(Anchor::DiscardPileButton, kLeft * 2.5f), Type::Right),
+               Prompt("Battle01TutorialInformation05")},
+              {Extra("Battle01TutorialLine07", kFortSlot, Type::Down), Prompt("Battle01TutorialInformation06")},
+              {Extra("Battle01TutorialLine08", AtWidget(Anchor::ManaText, kRight * 2.5f), Type::Left),
+               Prompt("Battle01TutorialInformation07")},
+              {Extra("Battle01TutorialLine09", kFortSlot, Type::Down), Prompt("Battle01TutorialInformation08")},
+              {Instruction(R(kB1, "01"), At(kUp), Type::Centre), Add(R(kB1, "01")), Save()}}},
+            {"FirstCreature",
+             {{Hide(), Info("Battle01TutorialInformation09", AtHumanFirstUnit(kRight * 2.5f + kDown * 0.4f), Type::Left)},
+              {Info("Battle01TutorialInformation10", AtHumanFirstUnit(kLeft * 2.5f + kDown * 0.4f), Type::Right)},
+              {Instruction(R(kB1, "02"), kBesideEndTurn, Type::Right), Swap(R(kB1, "01"), R(kB1, "02"))}}},
+            {"EndOfTheFirstTurn", {{Pause(), Hide(), PromptThenResume("Battle01TutorialInformation11")}}},
+            {"SecondTurn",
+             {{Hide(), Prompt("Battle01TutorialInformation12")},
+              {Instruction(R(kB1, "03"), At(kUp), Type::Right), Swap(R(kB1, "02"), R(kB1, "03"))}}},
+            {"Combat",
+             {{Hide(), Prompt("Battle01TutorialInformation13")},
+              {Instruction(R(kB1, "05"), kEnemyFort, Type::Left), Add(R(kB1, "05")), Save()}}},
+            {"ShieldDie",
+             {{Pause(), Hide(), Info("Battle01TutorialInformation16", At(kDown * 1.6f), Type::Centre, true)},
+              {Resume(), Instruction(R(kB1, "06"), kEnemyFort, Type::Left), Swap(R(kB1, "05"), R(kB1, "06"))}}},
+            {"Blocked", {{Pause(), Hide(), InfoThenResume("Battle01TutorialInformation14", At(kRight * 3.8f), Type::Left)}}},
+            {"Fight",
+             {{Hide(), InfoFacingMiddle("Battle01TutorialInformation15", true)},
+              {Instruction(R(kB1, "07"), kEnemyFort, Type::Left), Swap(R(kB1, "06"), R(kB1, "07"))}}},
+            {"HidePanels", {{Hide()}}},
+        }};
+    return table;
 }
-
-void B1D2(Step& s) {
-    s.Instruction(R(kB1, "03"), kUp, Type::Right);
-    s.Swap(R(kB1, "02"), R(kB1, "03"));
-}
-void B1D1(Step& s) {
-    s.Hide();
-    s.Prompt("Battle01TutorialInformation12", B1D2);
-}
-
-void B1E2(Step& s) {
-    s.Instruction(R(kB1, "05"), B1EnemyFort(s), Type::Left);
-    s.Add(R(kB1, "05"));
-    s.Save();
-}
-void B1E1(Step& s) {
-    s.Hide();
-    s.Prompt("Battle01TutorialInformation13", B1E2);
-}
-
-void B1F2(Step& s) {
-    s.Resume();
-    s.Instruction(R(kB1, "06"), B1EnemyFort(s), Type::Left);
-    s.Swap(R(kB1, "05"), R(kB1, "06"));
-}
-void B1F1(Step& s) {
-    s.Pause();
-    s.Hide();
-    s.Info("Battle01TutorialInformation16", kDown * 1.6f, Type::Centre, B1F2, true);
-}
-
-void B1G1(Step& s) {
-    s.Pause();
-    s.Hide();
-    s.InfoThenResume("Battle01TutorialInformation14", kRight * 3.8f, Type::Left);
-}
-
-void B1H2(Step& s) {
-    s.Instruction(R(kB1, "07"), B1EnemyFort(s), Type::Left);
-    s.Swap(R(kB1, "06"), R(kB1, "07"));
-}
-
-void HideOnly(Step& s) { s.Hide(); }
 
 }  // namespace
 
-void Battle01Tutorial::GameEventOccured(const GameEventPtr& e) {
-    Player* human = Human();
-    Player* computer = Computer();
-    if (!e || !human || !computer || !TheBattle()) return;
-
-    if (As<GameEventTutorialStarted>(e)) {
-        Queue(B1A1);
-        tutorial::AddRestriction(*computer, R(kB1, "00"));
-        runData->SaveRun();
-    }
-    if (auto* played = As<GameEventAfterCardPlayed>(e);
-        played && CardOf<Unit>(played->cardSaveID) && OfHuman(played->cardSaveID) &&
-        Count<GameEventAfterCardPlayed>() == 1)
-        Queue(B1B1);
-    if (IsPhaseBegun(*e, GamePhase::End) &&
-        Count<GameEventTurnPhaseBegun>([](const GameEvent& x) { return x.currentPhase == GamePhase::End; }) == 1)
-        Queue(B1C1);
-    if (As<GameEventTurnStepBegun>(e) && e->currentStep == GameStep::Draw && e->roundNumber == 1 &&
-        e->currentPlayerIndex == 1)
-        SetDieNumber(Nth(computer->GetDice(), 1), 1);
-    auto humanMainOrCombat = [](GamePhase phase) {
-        return [phase](const GameEvent& x) { return x.currentPhase == phase && x.currentPlayerIndex == 0; };
-    };
-    if (IsPhaseBegun(*e, GamePhase::Main) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>(humanMainOrCombat(GamePhase::Main)) == 2)
-        Queue(B1D1);
-    if (auto* played = As<GameEventAfterCardPlayed>(e); played && OfHuman(played->cardSaveID) &&
-                                                        Count<GameEventAfterCardPlayed>([this](const GameEventAfterCardPlayed& x) {
-                                                            return OfHuman(x.cardSaveID);
-                                                        }) == 3) {
-        // Shown at once, before the replay reaches the card play.
-        Now([](Step& s) {
-            s.Hide();
-            s.Instruction(R(kB1, "04"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-            s.Remove(R(kB1, "03"));
-            s.Add(R(kB1, "04"));
-        });
-    }
-    if (IsPhaseBegun(*e, GamePhase::Combat) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>(humanMainOrCombat(GamePhase::Combat)) == 2) {
-        tutorial::RemoveRestriction(*computer, R(kB1, "04"));
-        Queue(B1E1);
-    }
-    if (auto* hit = As<GameEventDiceTookDamage>(e); hit && OfComputer(hit->diceSaveID) &&
-                                                    Count<GameEventDiceTookDamage>([this](const GameEventDiceTookDamage& x) {
-                                                        return OfComputer(x.diceSaveID);
-                                                    }) == 1)
-        Queue(B1F1);
-    if (As<GameEventBeforeUnitsFight>(e) && Count<GameEventBeforeUnitsFight>() == 1) Queue(B1G1);
-    if (auto* fight = As<GameEventAfterUnitsFight>(e); fight && Count<GameEventAfterUnitsFight>() == 1) {
-        const int32_t attacker = fight->attackerSaveID;
-        Queue([attacker](Step& s) {
-            s.Hide();
-            // The panel stands on the side of the attacker that faces the middle.
-            auto widget = s.AtCard(attacker, kOrigin);
-            if (!widget) return;
-            if (widget->x < 0)
-                s.Info("Battle01TutorialInformation15", *widget + kRight * 2.5f, Type::Left, B1H2, true);
-            else
-                s.Info("Battle01TutorialInformation15", *widget + kLeft * 2.5f, Type::Right, B1H2, true);
-        });
-    }
-    if (As<GameEventFortTookDamage>(e)) Queue(HideOnly);
-}
+const ScriptTable& Battle01Tutorial::Table() const { return Battle01Table(); }
 
 // ==== Battle 2 ==============================================================================
 
@@ -300,83 +221,6 @@ TargetPtr Battle02::BuildAttackTarget(Player* player) { return BuildAttackTarget
 
 namespace {
 
-void B2A2(Step& s) {
-    s.Instruction(R(kB2, "01"), kOrigin, Type::Right);
-    s.Swap(R(kB2, "00"), R(kB2, "01"));
-}
-void B2A1(Step& s) { s.Prompt("Battle02TutorialInformation01", B2A2); }
-
-void B2B1(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB2, "02"), kLeft * 4.0f, Type::Left);
-    s.Swap(R(kB2, "01"), R(kB2, "02"));
-}
-
-void B2C2(Step& s) {
-    s.Instruction(R(kB2, "03"), kLeft * 4.0f + kUp, Type::Left);
-    s.Swap(R(kB2, "02"), R(kB2, "03"));
-}
-void B2C1(Step& s) {
-    s.Hide();
-    s.Prompt("Battle02TutorialInformation02", B2C2);
-}
-
-void B2D1(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB2, "04"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB2, "03"), R(kB2, "04"));
-}
-
-void B2E2(Step& s) {
-    s.Instruction(R(kB2, "05"), s.AtCard(ComputerFort(s, 1).get(), kLeft * 2.5f), Type::Right);
-}
-void B2E1(Step& s) {
-    s.Hide();
-    s.Prompt("Battle02TutorialInformation03", B2E2, true);
-    s.Add(R(kB2, "05"));
-    s.Save();
-}
-
-void B2F1(Step& s) {
-    s.Instruction(R(kB2, "06"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB2, "05"), R(kB2, "06"));
-}
-
-void B2G2(Step& s) {
-    s.Instruction(R(kB2, "07"), kRight * 2.5f + kDown, Type::Left);
-    s.Add(R(kB2, "07"));
-    s.Save();
-}
-void B2G1(Step& s) {
-    s.Remove(R(kB2, "06"));
-    s.Prompt("Battle02TutorialInformation04", B2G2);
-}
-
-void B2H2(Step& s) {
-    s.Instruction(R(kB2, "08"), kRight * 5.0f, Type::Left);
-    s.Swap(R(kB2, "07"), R(kB2, "08"));
-}
-
-void B2I1(Step& s) {
-    s.Pause();
-    s.PromptThenResume("Battle02TutorialInformation06");
-}
-
-void B2J2(Step& s) {
-    s.Instruction(R(kB2, "09"), kOrigin, Type::Right);
-    s.Swap(R(kB2, "08"), R(kB2, "09"));
-}
-void B2J1(Step& s) { s.Prompt("Battle02TutorialInformation07", B2J2); }
-
-void B2K1(Step& s) {
-    s.Instruction(R(kB2, "10"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Remove(R(kB2, "06"));
-    s.Remove(R(kB2, "07"));
-    s.Remove(R(kB2, "09"));
-    s.Add(R(kB2, "10"));
-    s.Save();
-}
-
 // The lesson ends with the human's turn of round 3, whether or not that turn broke the fort.
 bool B2LessonOver(const Battle& battle) {
     for (const auto& e : battle.gameEvents)
@@ -384,91 +228,138 @@ bool B2LessonOver(const Battle& battle) {
     return false;
 }
 
-void B2L1(Step& s) {
-    // A turn that ended at once (no creature could attack) is over before this runs.
-    if (B2LessonOver(s.battle)) return;
-    s.Instruction(R(kB2, "11"), s.AtCard(ComputerFort(s, 2).get(), kLeft * 2.5f), Type::Right);
-    s.Add(R(kB2, "11"));
-    s.Save();
+const ScriptTable& Battle02Table() {
+    static const ScriptTable table{
+        {
+            {"the lesson begins: shields up, creatures on the board, nothing may be done yet",
+             [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
+             {Change([](const Heard& h) {
+                  for (const auto& die : h.computer.GetDice()) die->ChangeToShield(die->laneIndex);
+                  SummonNew<TutorialYellowCreature02>(h.human, 0, 0);
+                  if (auto tapped = SummonNew<TutorialRedCreature09>(h.computer, 1, 0)) tapped->Tap(tapped.get(), false);
+                  SummonNew<TutorialRedCreature09>(h.computer, 2, 0);
+              }),
+              Queue("PlayIntoALane"), Add(R(kB2, "00")), Save()}},
+            {"the fifth summon of the battle: the human's second creature",
+             [](const Heard& h) { return h.As<GameEventUnitSummoned>() && h.Count<GameEventUnitSummoned>() == 5; },
+             {Queue("MoveACreature")}},
+            {"the human's creature moved into lane 1 while that is the step",
+             [](const Heard& h) {
+                 auto* moved = h.As<GameEventUnitChangedBoardPosition>();
+                 auto unit = moved ? h.CardOf<Unit>(moved->unitSaveID) : nullptr;
+                 return unit && unit->player == &h.human && unit->laneIndex == 1 && tutorial::HasRestriction(h.computer, R(kB2, "02"));
+             },
+             {Queue("PutADieOnIt")}},
+            {"a die of the human put on a creature of lane 1 (every time)",
+             [](const Heard& h) {
+                 auto* placed = h.As<GameEventDiceChangeLocation>();
+                 auto die = placed ? h.CardOf<Dice>(placed->diceSaveID) : nullptr;
+                 auto carrier = die && die->player == &h.human ? die->GetAugmentedUnit() : nullptr;
+                 return carrier && carrier->laneIndex == 1;
+             },
+             {Queue("OnToCombat")}},
+            {"the first combat phase",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Combat) && h.PhasesBegun(GamePhase::Combat) == 1; },
+             {Remove(R(kB2, "04")), Queue("BreakTheShield")}},
+            {"an attack of the human reaches a fort (every time)",
+             [](const Heard& h) { return h.As<GameEventBeforeUnitAttacksFort>() && h.event->currentPlayerIndex == 0; },
+             {Remove(R(kB2, "05"))}},
+            {"the first fort destroyed",
+             [](const Heard& h) { return h.As<GameEventFortDestroyed>() && h.Count<GameEventFortDestroyed>() == 1; },
+             {Queue("FortFallen")}},
+            {"the second start phase, the computer's first: the human's lane-1 shield shows 1",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Start) && h.PhasesBegun(GamePhase::Start) == 2; },
+             {Queue("HidePanels"), Change([](const Heard& h) {
+                  SetDieNumber(Nth(h.human.GetDice(), 1), 1);
+                  SetDieNumber(Nth(h.computer.GetDice(), 2), 1);
+              })}},
+            {"the human's first defence",
+             [](const Heard& h) {
+                 return h.As<GameEventTurnStepBegun>() && h.event->currentStep == GameStep::Defending &&
+                        h.Count<GameEventTurnStepBegun>([](const GameEvent& x) { return x.currentStep == GameStep::Defending; }) == 1;
+             },
+             {Queue("Block")}},
+            {"the first fight", [](const Heard& h) { return h.As<GameEventAfterUnitsFight>() && h.Count<GameEventAfterUnitsFight>() == 1; },
+             {Queue("BlockedAndFought")}},
+            {"the second fight", [](const Heard& h) { return h.As<GameEventAfterUnitsFight>() && h.Count<GameEventAfterUnitsFight>() == 2; },
+             {Queue("HidePanels")}},
+            {"a fort hit of the computer's turn drew a card (every time)",
+             [](const Heard& h) {
+                 return h.As<GameEventNonFortBreakCardDrawnAfterFortDamage>() && h.event->roundNumber == 2 &&
+                        h.event->currentPlayerIndex == 1;
+             },
+             {Queue("FortHitDraws")}},
+            {"a main phase of round 3: the computer's lane-2 shield shows 1",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Main) && h.event->roundNumber == 3; },
+             {Change([](const Heard& h) { SetDieNumber(Nth(h.computer.GetDice(), 2), 1); })}},
+            // Not taught again in the computer's turn once it is over: its restriction would keep
+            // the human from ever ending a turn again.
+            {"a main phase of round 3 while the lesson goes on",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Main) && h.event->roundNumber == 3 && !B2LessonOver(h.battle); },
+             {Queue("FillTheBoard")}},
+            {"the human's fourth board unit in round 3",
+             [](const Heard& h) {
+                 return h.As<GameEventUnitSummoned>() && h.event->roundNumber == 3 && h.event->currentPlayerIndex == 0 &&
+                        h.human.GetBoardUnits().size() == 4;
+             },
+             {Queue("OnToTheLastCombat")}},
+            {"the human's combat of round 3",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Combat, 0) && h.event->roundNumber == 3; },
+             {Remove(R(kB2, "10")), Queue("BreakTheLastFort")}},
+            {"the second fort destroyed",
+             [](const Heard& h) { return h.As<GameEventFortDestroyed>() && h.Count<GameEventFortDestroyed>() == 2; },
+             {Queue("HidePanels")}},
+            // After that turn no restriction stays: the one of its combat forbids ending the turn
+            // until the fort falls, and the fort may still stand. A battle that has ended stays
+            // as it ended.
+            {"the human's turn of round 3 or later ends",
+             [](const Heard& h) {
+                 return h.As<GameEventTurnEnded>() && h.event->currentPlayerIndex == 0 && h.event->roundNumber >= 3 &&
+                        !h.battle.HasGameEnded();
+             },
+             {Change([](const Heard& h) {
+                 for (const CardPtr& c : h.computer.GetCardsAtLocation(CardLocation::BattleModifiers))
+                     if (c->GetClassName().starts_with(kB2)) c->RemoveFromGame(nullptr);
+             })}},
+        },
+        {
+            {"PlayIntoALane",
+             {{Prompt("Battle02TutorialInformation01")},
+              {Instruction(R(kB2, "01"), At(kOrigin), Type::Right), Swap(R(kB2, "00"), R(kB2, "01"))}}},
+            {"MoveACreature", {{Hide(), Instruction(R(kB2, "02"), At(kLeft * 4.0f), Type::Left), Swap(R(kB2, "01"), R(kB2, "02"))}}},
+            {"PutADieOnIt",
+             {{Hide(), Prompt("Battle02TutorialInformation02")},
+              {Instruction(R(kB2, "03"), At(kLeft * 4.0f + kUp), Type::Left), Swap(R(kB2, "02"), R(kB2, "03"))}}},
+            {"OnToCombat", {{Hide(), Instruction(R(kB2, "04"), kBesideEndTurn, Type::Right), Swap(R(kB2, "03"), R(kB2, "04"))}}},
+            {"BreakTheShield",
+             {{Hide(), Prompt("Battle02TutorialInformation03", true), Add(R(kB2, "05")), Save()},
+              {Instruction(R(kB2, "05"), AtComputerFort(1, kLeft * 2.5f), Type::Right)}}},
+            {"FortFallen", {{Instruction(R(kB2, "06"), kBesideEndTurn, Type::Right), Swap(R(kB2, "05"), R(kB2, "06"))}}},
+            {"Block",
+             {{Remove(R(kB2, "06")), Prompt("Battle02TutorialInformation04")},
+              {Instruction(R(kB2, "07"), At(kRight * 2.5f + kDown), Type::Left), Add(R(kB2, "07")), Save()}}},
+            {"BlockedAndFought",
+             {{Hide(), Info("Battle02TutorialInformation05", AtDefender(kRight * 2.5f + kDown * 0.4f), Type::Left)},
+              {Instruction(R(kB2, "08"), At(kRight * 5.0f), Type::Left), Swap(R(kB2, "07"), R(kB2, "08"))}}},
+            {"FortHitDraws", {{Pause(), PromptThenResume("Battle02TutorialInformation06")}}},
+            {"FillTheBoard",
+             {{Prompt("Battle02TutorialInformation07")},
+              {Instruction(R(kB2, "09"), At(kOrigin), Type::Right), Swap(R(kB2, "08"), R(kB2, "09"))}}},
+            {"OnToTheLastCombat",
+             {{Instruction(R(kB2, "10"), kBesideEndTurn, Type::Right), Remove(R(kB2, "06")), Remove(R(kB2, "07")),
+               Remove(R(kB2, "09")), Add(R(kB2, "10")), Save()}}},
+            // A turn that ended at once (no creature could attack) is over before this runs.
+            {"BreakTheLastFort",
+             {{StopIf(B2LessonOver), Instruction(R(kB2, "11"), AtComputerFort(2, kLeft * 2.5f), Type::Right), Add(R(kB2, "11")),
+               Save()}}},
+            {"HidePanels", {{Hide()}}},
+        }};
+    return table;
 }
 
 }  // namespace
 
-void Battle02Tutorial::GameEventOccured(const GameEventPtr& e) {
-    Player* human = Human();
-    Player* computer = Computer();
-    if (!e || !human || !computer || !TheBattle()) return;
-
-    if (As<GameEventTutorialStarted>(e)) {
-        for (const auto& die : computer->GetDice()) die->ChangeToShield(die->laneIndex);
-        SummonNew<TutorialYellowCreature02>(*human, 0, 0);
-        if (auto tapped = SummonNew<TutorialRedCreature09>(*computer, 1, 0)) tapped->Tap(tapped.get(), false);
-        SummonNew<TutorialRedCreature09>(*computer, 2, 0);
-        Queue(B2A1);
-        tutorial::AddRestriction(*computer, R(kB2, "00"));
-        runData->SaveRun();
-    }
-    if (As<GameEventUnitSummoned>(e) && Count<GameEventUnitSummoned>() == 5) Queue(B2B1);
-    if (auto* moved = As<GameEventUnitChangedBoardPosition>(e)) {
-        auto unit = CardOf<Unit>(moved->unitSaveID);
-        if (unit && unit->player == human && unit->laneIndex == 1 && tutorial::HasRestriction(*computer, R(kB2, "02")))
-            Queue(B2C1);
-    }
-    if (auto* placed = As<GameEventDiceChangeLocation>(e)) {
-        auto die = CardOf<Dice>(placed->diceSaveID);
-        auto carrier = die && die->player == human ? die->GetAugmentedUnit() : nullptr;
-        if (carrier && carrier->laneIndex == 1) Queue(B2D1);
-    }
-    auto phaseIs = [](GamePhase phase) { return [phase](const GameEvent& x) { return x.currentPhase == phase; }; };
-    if (IsPhaseBegun(*e, GamePhase::Combat) && Count<GameEventTurnPhaseBegun>(phaseIs(GamePhase::Combat)) == 1) {
-        tutorial::RemoveRestriction(*computer, R(kB2, "04"));
-        Queue(B2E1);
-    }
-    if (As<GameEventBeforeUnitAttacksFort>(e) && e->currentPlayerIndex == 0)
-        tutorial::RemoveRestriction(*computer, R(kB2, "05"));
-    if (As<GameEventFortDestroyed>(e) && Count<GameEventFortDestroyed>() == 1) Queue(B2F1);
-    if (IsPhaseBegun(*e, GamePhase::Start) && Count<GameEventTurnPhaseBegun>(phaseIs(GamePhase::Start)) == 2) {
-        Queue(HideOnly);
-        SetDieNumber(Nth(human->GetDice(), 1), 1);
-        SetDieNumber(Nth(computer->GetDice(), 2), 1);
-    }
-    if (As<GameEventTurnStepBegun>(e) && e->currentStep == GameStep::Defending &&
-        Count<GameEventTurnStepBegun>([](const GameEvent& x) { return x.currentStep == GameStep::Defending; }) == 1)
-        Queue(B2G1);
-    if (auto* fight = As<GameEventAfterUnitsFight>(e)) {
-        const int fights = Count<GameEventAfterUnitsFight>();
-        if (fights == 1) {
-            const int32_t defender = fight->defenderSaveID;
-            Queue([defender](Step& s) {
-                s.Hide();
-                s.Info("Battle02TutorialInformation05", s.AtCard(defender, kRight * 2.5f + kDown * 0.4f), Type::Left,
-                       B2H2);
-            });
-        }
-        if (fights == 2) Queue(HideOnly);
-    }
-    if (As<GameEventNonFortBreakCardDrawnAfterFortDamage>(e) && e->roundNumber == 2 && e->currentPlayerIndex == 1)
-        Queue(B2I1);
-    if (IsPhaseBegun(*e, GamePhase::Main) && e->roundNumber == 3) {
-        SetDieNumber(Nth(computer->GetDice(), 2), 1);
-        // Not taught again in the computer's turn once it is over: its restriction would keep the
-        // human from ever ending a turn again.
-        if (!B2LessonOver(*TheBattle())) Queue(B2J1);
-    }
-    if (As<GameEventUnitSummoned>(e) && e->roundNumber == 3 && e->currentPlayerIndex == 0 &&
-        human->GetBoardUnits().size() == 4)
-        Queue(B2K1);
-    if (IsPhaseBegun(*e, GamePhase::Combat) && e->roundNumber == 3 && e->currentPlayerIndex == 0) {
-        tutorial::RemoveRestriction(*computer, R(kB2, "10"));
-        Queue(B2L1);
-    }
-    if (As<GameEventFortDestroyed>(e) && Count<GameEventFortDestroyed>() == 2) Queue(HideOnly);
-    // After that turn no restriction stays: the one of its combat forbids ending the turn until
-    // the fort falls, and the fort may still stand. A battle that has ended stays as it ended.
-    if (As<GameEventTurnEnded>(e) && e->currentPlayerIndex == 0 && e->roundNumber >= 3 && !TheBattle()->HasGameEnded())
-        for (const CardPtr& c : computer->GetCardsAtLocation(CardLocation::BattleModifiers))
-            if (c->GetClassName().starts_with(kB2)) c->RemoveFromGame(nullptr);
-}
+const ScriptTable& Battle02Tutorial::Table() const { return Battle02Table(); }
 
 // ==== Battle 3 ==============================================================================
 
@@ -497,92 +388,69 @@ void Battle03::SetupRestOfBattle() {
 
 namespace {
 
-std::optional<engine::Vec3> EnemyDie1(Step& s, engine::Vec3 offset) {
-    return s.AtCard(Nth(s.computer.GetDice(), 1).get(), offset);
-}
+// The computer's shield of lane 1 and its last fort, in lane 1.
+tutorial::Place BesideEnemyDie1(engine::Vec3 offset) { return AtComputerDie(1, offset); }
 
-void B3T1b(Step& s) {
-    s.Instruction(R(kB3, "01"), kOrigin, Type::Right);
-    s.Swap(R(kB3, "00"), R(kB3, "01"));
-}
-void B3T1(Step& s) { s.Prompt("Battle03TutorialInformation01", B3T1b); }
-
-void B3T2(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB3, "02"), EnemyDie1(s, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB3, "01"), R(kB3, "02"));
-}
-
-void B3T3c(Step& s) {
-    s.Instruction(R(kB3, "03"), kOrigin, Type::Right);
-    s.Swap(R(kB3, "02"), R(kB3, "03"));
-}
-void B3T3b(Step& s) { s.Prompt("Battle03TutorialInformation03", B3T3c); }
-void B3T3(Step& s) {
-    s.Hide();
-    s.Info("Battle03TutorialInformation02", EnemyDie1(s, kRight * 2.5f), Type::Left, B3T3b);
-}
-
-void B3T4c(Step& s) {
-    s.Instruction(R(kB3, "04"), s.AtCard(ComputerFort(s, 1).get(), kRight * 2.5f), Type::Left);
-    s.Swap(R(kB3, "03"), R(kB3, "04"));
-}
-void B3T4b(Step& s) { s.Prompt("Battle03TutorialInformation05", B3T4c); }
-void B3T4(Step& s) {
-    s.Hide();
-    s.Prompt("Battle03TutorialInformation04", B3T4b);
-}
-
-void B3T5b(Step& s) {
-    s.Instruction(R(kB3, "05"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB3, "04"), R(kB3, "05"));
-}
-void B3T5(Step& s) {
-    s.Hide();
-    s.Prompt("Battle03TutorialInformation06", B3T5b);
-}
-
-void B3T6b(Step& s) {
-    s.Instruction(R(kB3, "06"), s.AtCard(ComputerFort(s, 1).get(), kRight * 2.5f), Type::Left);
-    s.Add(R(kB3, "06"));
-    s.Save();
-}
-void B3T6(Step& s) {
-    s.Hide();
-    s.Prompt("Battle03TutorialInformation07", B3T6b);
+const ScriptTable& Battle03Table() {
+    static const ScriptTable table{
+        {
+            {"the puzzle begins: shields at 5, two creatures guard lane 1, nothing may be done yet",
+             [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
+             {Change([](const Heard& h) {
+                  for (const auto& die : h.computer.GetDice()) {
+                      die->ChangeNumber(5);
+                      die->ChangeToShield(die->laneIndex);
+                  }
+                  SummonNew<TutorialRedCreature08>(h.computer, 1, 0);
+                  SummonNew<TutorialRedCreature12>(h.computer, 1, 1);
+              }),
+              Queue("Puzzle"), Add(R(kB3, "00")), Save()}},
+            {"the third summon: the human's warcry creature",
+             [](const Heard& h) { return h.As<GameEventUnitSummoned>() && h.Count<GameEventUnitSummoned>() == 3; },
+             {Queue("ChooseTheDie")}},
+            {"the fourth summon: the creature small ones cannot block",
+             [](const Heard& h) { return h.As<GameEventUnitSummoned>() && h.Count<GameEventUnitSummoned>() == 4; },
+             {Queue("ClearTheLane")}},
+            {"the first warcry is over",
+             [](const Heard& h) { return h.As<GameEventUnitAfterWarcry>() && h.Count<GameEventUnitAfterWarcry>() == 1; },
+             {Queue("UnblockableNext")}},
+            {"the first spell is cast",
+             [](const Heard& h) { return h.As<GameEventAfterSpellCast>() && h.Count<GameEventAfterSpellCast>() == 1; },
+             {Queue("OnToCombat")}},
+            {"the battle's first combat phase, the human's",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Combat, 0) && h.PhasesBegun(GamePhase::Combat) == 1; },
+             {Remove(R(kB3, "05")), Queue("Strike")}},
+            {"every attack on a fort", [](const Heard& h) { return h.As<GameEventBeforeUnitAttacksFort>() != nullptr; },
+             {Queue("HidePanels")}},
+        },
+        {
+            {"Puzzle",
+             {{Prompt("Battle03TutorialInformation01")},
+              {Instruction(R(kB3, "01"), At(kOrigin), Type::Right), Swap(R(kB3, "00"), R(kB3, "01"))}}},
+            {"ChooseTheDie",
+             {{Hide(), Instruction(R(kB3, "02"), BesideEnemyDie1(kLeft * 2.5f), Type::Right), Swap(R(kB3, "01"), R(kB3, "02"))}}},
+            {"UnblockableNext",
+             {{Hide(), Info("Battle03TutorialInformation02", BesideEnemyDie1(kRight * 2.5f), Type::Left)},
+              {Prompt("Battle03TutorialInformation03")},
+              {Instruction(R(kB3, "03"), At(kOrigin), Type::Right), Swap(R(kB3, "02"), R(kB3, "03"))}}},
+            {"ClearTheLane",
+             {{Hide(), Prompt("Battle03TutorialInformation04")},
+              {Prompt("Battle03TutorialInformation05")},
+              {Instruction(R(kB3, "04"), AtComputerFort(1, kRight * 2.5f), Type::Left), Swap(R(kB3, "03"), R(kB3, "04"))}}},
+            {"OnToCombat",
+             {{Hide(), Prompt("Battle03TutorialInformation06")},
+              {Instruction(R(kB3, "05"), kBesideEndTurn, Type::Right), Swap(R(kB3, "04"), R(kB3, "05"))}}},
+            {"Strike",
+             {{Hide(), Prompt("Battle03TutorialInformation07")},
+              {Instruction(R(kB3, "06"), AtComputerFort(1, kRight * 2.5f), Type::Left), Add(R(kB3, "06")), Save()}}},
+            {"HidePanels", {{Hide()}}},
+        }};
+    return table;
 }
 
 }  // namespace
 
-void Battle03Tutorial::GameEventOccured(const GameEventPtr& e) {
-    Player* computer = Computer();
-    if (!e || !Human() || !computer || !TheBattle()) return;
-
-    if (As<GameEventTutorialStarted>(e)) {
-        for (const auto& die : computer->GetDice()) {
-            die->ChangeNumber(5);
-            die->ChangeToShield(die->laneIndex);
-        }
-        SummonNew<TutorialRedCreature08>(*computer, 1, 0);
-        SummonNew<TutorialRedCreature12>(*computer, 1, 1);
-        Queue(B3T1);
-        tutorial::AddRestriction(*computer, R(kB3, "00"));
-        runData->SaveRun();
-    }
-    if (As<GameEventUnitSummoned>(e)) {
-        const int summons = Count<GameEventUnitSummoned>();
-        if (summons == 3) Queue(B3T2);
-        if (summons == 4) Queue(B3T4);
-    }
-    if (As<GameEventUnitAfterWarcry>(e) && Count<GameEventUnitAfterWarcry>() == 1) Queue(B3T3);
-    if (As<GameEventAfterSpellCast>(e) && Count<GameEventAfterSpellCast>() == 1) Queue(B3T5);
-    if (IsPhaseBegun(*e, GamePhase::Combat) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>([](const GameEvent& x) { return x.currentPhase == GamePhase::Combat; }) == 1) {
-        tutorial::RemoveRestriction(*computer, R(kB3, "05"));
-        Queue(B3T6);
-    }
-    if (As<GameEventBeforeUnitAttacksFort>(e)) Queue(HideOnly);
-}
+const ScriptTable& Battle03Tutorial::Table() const { return Battle03Table(); }
 
 // ==== Battle 4 ==============================================================================
 
@@ -652,85 +520,59 @@ TargetPtr Battle04::BuildAttackTarget(Player* player) {
 
 namespace {
 
-void B4T1c(Step& s) {
-    s.Instruction(R(kB4, "01"), kOrigin, Type::Right);
-    s.Swap(R(kB4, "00"), R(kB4, "01"));
-}
-void B4T1b(Step& s) { s.Prompt("Battle04TutorialInformation02", B4T1c); }
-void B4T1(Step& s) { s.Prompt("Battle04TutorialInformation01", B4T1b); }
-
-void B4T2(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB4, "02"), kUp + kLeft * 4.0f, Type::Left);
-    s.Swap(R(kB4, "01"), R(kB4, "02"));
-}
-
-void B4T3(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB4, "03"), kRight * 4.0f + kUp, Type::Right);
-    s.Swap(R(kB4, "02"), R(kB4, "03"));
-}
-
-void B4T4b(Step& s) {
-    s.Instruction(R(kB4, "04"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Swap(R(kB4, "03"), R(kB4, "04"));
-}
-void B4T4(Step& s) {
-    s.Hide();
-    s.Prompt("Battle04TutorialInformation03", B4T4b);
-}
-
-void B4T5(Step& s) {
-    s.Hide();
-    s.Instruction(R(kB4, "05"), s.At(Anchor::EndTurnButton, kLeft * 2.5f), Type::Right);
-    s.Add(R(kB4, "05"));
-    s.Save();
-}
-
-void B4T7(Step& s) {
-    s.Hide();
-    s.Prompt("Battle04TutorialInformation04");
-    s.Remove(R(kB4, "05"));
+const ScriptTable& Battle04Table() {
+    static const ScriptTable table{
+        {
+            {"the lesson begins: shields at 5, six small creatures, nothing may be done yet",
+             [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
+             {Change([](const Heard& h) {
+                  for (const auto& die : h.computer.GetDice()) {
+                      die->ChangeNumber(5);
+                      die->ChangeToShield(die->laneIndex);
+                  }
+                  for (int lane = 0; lane < 3; ++lane)
+                      for (int slot = 0; slot < 2; ++slot) SummonNew<TutorialYellowCreature04>(h.computer, lane, slot);
+              }),
+              Queue("Traps"), Add(R(kB4, "00")), Save()}},
+            {"the first trap set", [](const Heard& h) { return h.As<GameEventTrapPlaced>() && h.Count<GameEventTrapPlaced>() == 1; },
+             {Queue("CreatureInTheLeftLane")}},
+            {"the second trap set", [](const Heard& h) { return h.As<GameEventTrapPlaced>() && h.Count<GameEventTrapPlaced>() == 2; },
+             {Queue("TrapsSet")}},
+            {"the seventh summon: the human's creature",
+             [](const Heard& h) { return h.As<GameEventUnitSummoned>() && h.Count<GameEventUnitSummoned>() == 7; },
+             {Queue("CreatureAsATrap")}},
+            {"the battle's first combat phase, the human's",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Combat, 0) && h.PhasesBegun(GamePhase::Combat) == 1; },
+             {Remove(R(kB4, "04")), Queue("DoNotAttack")}},
+            {"the human's first end phase",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::End, 0) && h.PhasesBegun(GamePhase::End, 0) == 1; },
+             {Queue("HidePanels")}},
+            {"the human's second main phase: free play",
+             [](const Heard& h) { return h.PhaseBegun(GamePhase::Main, 0) && h.PhasesBegun(GamePhase::Main, 0) == 2; },
+             {Queue("OnYourOwn")}},
+        },
+        {
+            {"Traps",
+             {{Prompt("Battle04TutorialInformation01")},
+              {Prompt("Battle04TutorialInformation02")},
+              {Instruction(R(kB4, "01"), At(kOrigin), Type::Right), Swap(R(kB4, "00"), R(kB4, "01"))}}},
+            {"CreatureInTheLeftLane",
+             {{Hide(), Instruction(R(kB4, "02"), At(kUp + kLeft * 4.0f), Type::Left), Swap(R(kB4, "01"), R(kB4, "02"))}}},
+            {"CreatureAsATrap",
+             {{Hide(), Instruction(R(kB4, "03"), At(kRight * 4.0f + kUp), Type::Right), Swap(R(kB4, "02"), R(kB4, "03"))}}},
+            {"TrapsSet",
+             {{Hide(), Prompt("Battle04TutorialInformation03")},
+              {Instruction(R(kB4, "04"), kBesideEndTurn, Type::Right), Swap(R(kB4, "03"), R(kB4, "04"))}}},
+            {"DoNotAttack", {{Hide(), Instruction(R(kB4, "05"), kBesideEndTurn, Type::Right), Add(R(kB4, "05")), Save()}}},
+            {"OnYourOwn", {{Hide(), Prompt("Battle04TutorialInformation04"), Remove(R(kB4, "05"))}}},
+            {"HidePanels", {{Hide()}}},
+        }};
+    return table;
 }
 
 }  // namespace
 
-void Battle04Tutorial::GameEventOccured(const GameEventPtr& e) {
-    Player* computer = Computer();
-    if (!e || !Human() || !computer || !TheBattle()) return;
-
-    if (As<GameEventTutorialStarted>(e)) {
-        for (const auto& die : computer->GetDice()) {
-            die->ChangeNumber(5);
-            die->ChangeToShield(die->laneIndex);
-        }
-        for (int lane = 0; lane < 3; ++lane)
-            for (int slot = 0; slot < 2; ++slot) SummonNew<TutorialYellowCreature04>(*computer, lane, slot);
-        Queue(B4T1);
-        tutorial::AddRestriction(*computer, R(kB4, "00"));
-        runData->SaveRun();
-    }
-    if (As<GameEventTrapPlaced>(e)) {
-        const int traps = Count<GameEventTrapPlaced>();
-        if (traps == 1) Queue(B4T2);
-        if (traps == 2) Queue(B4T4);
-    }
-    if (As<GameEventUnitSummoned>(e) && Count<GameEventUnitSummoned>() == 7) Queue(B4T3);
-    auto humanPhase = [](GamePhase phase) {
-        return [phase](const GameEvent& x) { return x.currentPhase == phase && x.currentPlayerIndex == 0; };
-    };
-    if (IsPhaseBegun(*e, GamePhase::Combat) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>([](const GameEvent& x) { return x.currentPhase == GamePhase::Combat; }) == 1) {
-        tutorial::RemoveRestriction(*computer, R(kB4, "04"));
-        Queue(B4T5);
-    }
-    if (IsPhaseBegun(*e, GamePhase::End) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>(humanPhase(GamePhase::End)) == 1)
-        Queue(HideOnly);
-    if (IsPhaseBegun(*e, GamePhase::Main) && e->currentPlayerIndex == 0 &&
-        Count<GameEventTurnPhaseBegun>(humanPhase(GamePhase::Main)) == 2)
-        Queue(B4T7);
-}
+const ScriptTable& Battle04Tutorial::Table() const { return Battle04Table(); }
 
 void RegisterTutorialBattles() {
     RegisterTutorialCards();

@@ -1,7 +1,8 @@
 #pragma once
 // Tutorial battles 1 to 4: rooms with fixed cards whose set-up places a tutorial script on the
 // human. The script guides the player through the battle with messages and step restrictions
-// (battles/tutorial_script.h, battles/tutorial_restrictions.h); the cards are the tutorial cards
+// (battles/tutorial_script.h, battles/tutorial_restrictions.h); each is written as a table of
+// rules and chains that one interpreter runs. The cards are the tutorial cards
 // (battles/tutorial_cards.h).
 #include "battles/strategies.h"
 #include "battles/tutorial_script.h"
@@ -48,25 +49,25 @@ public:
     TargetPtr BuildAttackTarget(Player* player) override;
 };
 
-class Battle01Tutorial final : public tutorial::Script {
+class Battle01Tutorial final : public tutorial::TableScript {
     FB_CLASS(Battle01Tutorial)
-public:
-    void GameEventOccured(const GameEventPtr& gameEvent) override;
+protected:
+    const tutorial::ScriptTable& Table() const override;
 };
-class Battle02Tutorial final : public tutorial::Script {
+class Battle02Tutorial final : public tutorial::TableScript {
     FB_CLASS(Battle02Tutorial)
-public:
-    void GameEventOccured(const GameEventPtr& gameEvent) override;
+protected:
+    const tutorial::ScriptTable& Table() const override;
 };
-class Battle03Tutorial final : public tutorial::Script {
+class Battle03Tutorial final : public tutorial::TableScript {
     FB_CLASS(Battle03Tutorial)
-public:
-    void GameEventOccured(const GameEventPtr& gameEvent) override;
+protected:
+    const tutorial::ScriptTable& Table() const override;
 };
-class Battle04Tutorial final : public tutorial::Script {
+class Battle04Tutorial final : public tutorial::TableScript {
     FB_CLASS(Battle04Tutorial)
-public:
-    void GameEventOccured(const GameEventPtr& gameEvent) override;
+protected:
+    const tutorial::ScriptTable& Table() const override;
 };
 
 // Adds the tutorial cards, the step restrictions and the four scripts to the card registry.

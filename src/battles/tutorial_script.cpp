@@ -5,6 +5,7 @@
 #include "battles/campaign_battles.h"
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
+#include "game/dice.h"
 #include "game/fort.h"
 #include "game/run_data.h"
 #include "game/unit.h"
@@ -272,6 +273,258 @@ void SetUpTutorial(RoomBattle& room, const CardPtr& script, int humanHand, int c
     room.RoomBattle::SetupRestOfBattle();
     if (adjust) adjust(*battle);
     battle->BroadCastGameEvent(std::make_shared<GameEventTutorialStarted>());
+}
+
+}  // namespace fb::tutorial
+
+// ---- scripts as tables ----
+
+namespace fb::tutorial {
+
+bool Heard::PhaseBegun(GamePhase phase, int player) const {
+    return EventCast<GameEventTurnPhaseBegun>(event) && event->currentPhase == phase &&
+           (player < 0 || event->currentPlayerIndex == player);
+}
+
+int Heard::PhasesBegun(GamePhase phase, int player) const {
+    return Count<GameEventTurnPhaseBegun>([phase, player](const GameEvent& e) {
+        return e.currentPhase == phase && (player < 0 || e.currentPlayerIndex == player);
+    });
+}
+
+bool Heard::OfHuman(int32_t saveID) const {
+    CardPtr c = battle.runData ? battle.runData->GetCardBySaveID(saveID) : nullptr;
+    return c && c->player == &human;
+}
+
+bool Heard::OfComputer(int32_t saveID) const {
+    CardPtr c = battle.runData ? battle.runData->GetCardBySaveID(saveID) : nullptr;
+    return c && c->player == &computer;
+}
+
+namespace ops {
+
+namespace {
+
+Place From(Place::From from, engine::Vec3 offset, int index = 0) {
+    Place p;
+    p.from = from;
+    p.offset = offset;
+    p.index = index;
+    return p;
+}
+
+}  // namespace
+
+Place At(engine::Vec3 world) { return From(Place::From::World, world); }
+Place AtWidget(Anchor anchor, engine::Vec3 offset) {
+    Place p = From(Place::From::Widget, offset);
+    p.anchor = anchor;
+    return p;
+}
+Place AtHumanSlot(int lane, CardLocation zone, engine::Vec3 offset) {
+    Place p = From(Place::From::HumanSlot, offset, lane);
+    p.zone = zone;
+    return p;
+}
+Place AtHumanFirstUnit(engine::Vec3 offset) { return From(Place::From::HumanFirstUnit, offset); }
+Place AtComputerFort(int n, engine::Vec3 offset) { return From(Place::From::ComputerFort, offset, n); }
+Place AtComputerDie(int n, engine::Vec3 offset) { return From(Place::From::ComputerDie, offset, n); }
+Place AtDefender(engine::Vec3 offset) { return From(Place::From::Defender, offset); }
+
+namespace {
+
+Op Made(Op::Kind kind, std::string term = {}) {
+    Op op{};
+    op.kind = kind;
+    op.term = std::move(term);
+    return op;
+}
+Op Shown(Op::Kind kind, std::string term, Place at, TutorialInfoType type) {
+    Op op = Made(kind, std::move(term));
+    op.at = at;
+    op.type = type;
+    return op;
+}
+
+}  // namespace
+
+Op Hide() { return Made(Op::Kind::Hide); }
+Op Pause() { return Made(Op::Kind::Pause); }
+Op Resume() { return Made(Op::Kind::Resume); }
+Op Prompt(std::string term, bool wide) {
+    Op op = Made(Op::Kind::Prompt, std::move(term));
+    op.wide = wide;
+    return op;
+}
+Op PromptThenResume(std::string term) {
+    Op op = Prompt(std::move(term));
+    op.thenResume = true;
+    return op;
+}
+Op Info(std::string term, Place at, TutorialInfoType type, bool wide) {
+    Op op = Shown(Op::Kind::Info, std::move(term), at, type);
+    op.wide = wide;
+    return op;
+}
+Op InfoThenResume(std::string term, Place at, TutorialInfoType type, bool wide) {
+    Op op = Info(std::move(term), at, type, wide);
+    op.thenResume = true;
+    return op;
+}
+Op InfoFacingMiddle(std::string term, bool wide) {
+    Op op = Made(Op::Kind::InfoFacingMiddle, std::move(term));
+    op.wide = wide;
+    return op;
+}
+Op Extra(std::string term, Place at, TutorialInfoType type) { return Shown(Op::Kind::Extra, std::move(term), at, type); }
+Op Instruction(std::string term, Place at, TutorialInfoType type) {
+    return Shown(Op::Kind::Instruction, std::move(term), at, type);
+}
+Op Swap(std::string from, std::string to) {
+    Op op = Made(Op::Kind::Swap, std::move(to));
+    op.from = std::move(from);
+    return op;
+}
+Op Add(std::string restriction) { return Made(Op::Kind::Add, std::move(restriction)); }
+Op Remove(std::string restriction) { return Made(Op::Kind::Remove, std::move(restriction)); }
+Op Save() { return Made(Op::Kind::Save); }
+Op StopIf(bool (*test)(const Battle&)) {
+    Op op = Made(Op::Kind::StopIf);
+    op.test = test;
+    return op;
+}
+Op Queue(std::string chain) { return Made(Op::Kind::Queue, std::move(chain)); }
+Op Change(void (*change)(const Heard&)) {
+    Op op = Made(Op::Kind::Change);
+    op.change = change;
+    return op;
+}
+
+}  // namespace ops
+
+namespace {
+
+// The save id of the heard fight's attacker or defender (0 when the event is no fight).
+int32_t Fighter(const GameEventPtr& heard, bool attacker) {
+    if (auto* fight = EventCast<GameEventAfterUnitsFight>(heard)) return attacker ? fight->attackerSaveID : fight->defenderSaveID;
+    return 0;
+}
+
+std::optional<engine::Vec3> Locate(Step& s, const Place& p, const GameEventPtr& heard) {
+    switch (p.from) {
+        case Place::From::World: return p.offset;
+        case Place::From::Widget: return s.At(p.anchor, p.offset);
+        case Place::From::HumanSlot: return s.AtSlot(p.index, 0, p.zone, p.offset);
+        case Place::From::HumanFirstUnit: return s.AtCard(Nth(s.human.GetBoardUnits(), 0).get(), p.offset);
+        case Place::From::ComputerFort:
+            return s.AtCard(Nth(s.computer.GetForts(), static_cast<size_t>(p.index)).get(), p.offset);
+        case Place::From::ComputerDie:
+            return s.AtCard(Nth(s.computer.GetDice(), static_cast<size_t>(p.index)).get(), p.offset);
+        case Place::From::Attacker: return s.AtCard(Fighter(heard, true), p.offset);
+        case Place::From::Defender: return s.AtCard(Fighter(heard, false), p.offset);
+    }
+    return std::nullopt;
+}
+
+void RunChainLink(Step& s, const Chain& chain, size_t link, const GameEventPtr& heard);
+
+// What a prompt's button or a panel's click runs: the chain's next link, a resume, or nothing.
+Link Next(const Op& op, const Chain* chain, size_t link, const GameEventPtr& heard) {
+    if (op.thenResume) return [](Step& s) { s.Resume(); };
+    if (!chain || link + 1 >= chain->links.size()) return {};
+    return [chain, link, heard](Step& s) { RunChainLink(s, *chain, link + 1, heard); };
+}
+
+// Runs ops in order on a step; a prompt or a panel leads to link `link` + 1 of `chain`.
+void RunOps(Step& s, const std::vector<Op>& ops, const Chain* chain, size_t link, const GameEventPtr& heard) {
+    using Kind = Op::Kind;
+    for (const Op& op : ops) {
+        switch (op.kind) {
+            case Kind::Hide: s.Hide(); break;
+            case Kind::Pause: s.Pause(); break;
+            case Kind::Resume: s.Resume(); break;
+            case Kind::Prompt: s.Prompt(op.term, Next(op, chain, link, heard), op.wide); break;
+            case Kind::Info: {
+                auto at = Locate(s, op.at, heard);
+                s.Info(op.term, at, op.type, Next(op, chain, link, heard), op.wide);
+                break;
+            }
+            case Kind::InfoFacingMiddle: {
+                // The panel stands on the side of the attacker that faces the middle.
+                auto widget = s.AtCard(Fighter(heard, true), kOrigin);
+                if (!widget) return;
+                const bool left = widget->x < 0;
+                s.Info(op.term, *widget + (left ? kRight : kLeft) * 2.5f, left ? TutorialInfoType::Left : TutorialInfoType::Right,
+                       Next(op, chain, link, heard), op.wide);
+                break;
+            }
+            case Kind::Extra: {
+                auto at = Locate(s, op.at, heard);
+                s.Extra(op.term, at, op.type);
+                break;
+            }
+            case Kind::Instruction: {
+                auto at = Locate(s, op.at, heard);
+                s.Instruction(op.term, at, op.type);
+                break;
+            }
+            case Kind::Swap: s.Swap(op.from, op.term); break;
+            case Kind::Add: s.Add(op.term); break;
+            case Kind::Remove: s.Remove(op.term); break;
+            case Kind::Save: s.Save(); break;
+            case Kind::StopIf:
+                if (op.test && op.test(s.battle)) return;
+                break;
+            case Kind::Queue:
+            case Kind::Change: break;  // rules only
+        }
+    }
+}
+
+void RunChainLink(Step& s, const Chain& chain, size_t link, const GameEventPtr& heard) {
+    if (link < chain.links.size()) RunOps(s, chain.links[link], &chain, link, heard);
+}
+
+}  // namespace
+
+void TableScript::GameEventOccured(const GameEventPtr& gameEvent) {
+    Player* human = Human();
+    Player* computer = Computer();
+    Battle* battle = TheBattle();
+    if (!gameEvent || !human || !computer || !battle) return;
+    const ScriptTable& table = Table();
+    const Heard heard{gameEvent, *battle, *human, *computer};
+    for (const Rule& rule : table.rules) {
+        if (!rule.when(heard)) continue;
+        // The ops at rules time: timed chains queued, changes made, and the rest (messages
+        // shown at once, restrictions) run through one step for each run of them.
+        std::vector<Op> atOnce;
+        auto flush = [&] {
+            if (atOnce.empty()) return;
+            Now([&atOnce, &gameEvent](Step& s) { RunOps(s, atOnce, nullptr, 0, gameEvent); });
+            atOnce.clear();
+        };
+        for (const Op& op : rule.ops) {
+            if (op.kind == Op::Kind::Queue) {
+                flush();
+                const Chain* chain = nullptr;
+                for (const Chain& c : table.chains)
+                    if (c.name == op.term) chain = &c;
+                if (!chain) {
+                    engine::LogError("Tutorial: " + GetClassName() + " has no chain " + op.term);
+                    continue;
+                }
+                Script::Queue([chain, gameEvent](Step& s) { RunChainLink(s, *chain, 0, gameEvent); });
+            } else if (op.kind == Op::Kind::Change) {
+                flush();
+                if (op.change) op.change(heard);
+            } else {
+                atOnce.push_back(op);
+            }
+        }
+        flush();
+    }
 }
 
 }  // namespace fb::tutorial

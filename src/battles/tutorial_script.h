@@ -7,13 +7,14 @@
 // may pause the replay, and swaps the step restriction. Messages carry the next callback of a
 // chain as their action, run when the player dismisses them.
 //
-// Callbacks keep only the battle (weakly) and the script's save id: once the battle has ended or
-// is no longer the run's battle they do nothing.
+// Callbacks keep only the battle (weakly) and the event their rule heard: once the battle has
+// ended or is no longer the run's battle they do nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battles/tutorial_messages.h"
 #include "engine/core/vec.h"
@@ -175,6 +176,152 @@ protected:
     // Whether the card of a save id belongs to the human / the computer.
     bool OfHuman(int32_t saveID) const;
     bool OfComputer(int32_t saveID) const;
+};
+
+// ---- scripts as tables ----
+//
+// A script is written as two tables, as a lesson is told: its rules ("on the Nth event of class
+// X, do this at once and queue that chain") and its chains ("show panel Y, and when it is
+// dismissed go on with the next link"). One interpreter runs both.
+
+// What a rule hears: the event, with the battle's log and players to test it against.
+struct Heard {
+    const GameEventPtr& event;
+    Battle& battle;
+    Player& human;
+    Player& computer;
+
+    template <class E>
+    const E* As() const {
+        return EventCast<E>(event);
+    }
+    // The number of events of class E in the log (the heard one included) that pass `test`.
+    template <class E, class Test>
+    int Count(Test test) const {
+        int n = 0;
+        for (const auto& e : battle.gameEvents)
+            if (auto* typed = EventCast<E>(e); typed && test(*typed)) ++n;
+        return n;
+    }
+    template <class E>
+    int Count() const {
+        return Count<E>([](const E&) { return true; });
+    }
+    // Whether the heard event begins that phase (and, unless -1, is of that player's turn).
+    bool PhaseBegun(GamePhase phase, int player = -1) const;
+    // The number of phase beginnings of that phase (and player, unless -1) in the log.
+    int PhasesBegun(GamePhase phase, int player = -1) const;
+    // The card of a save id when it is a T, else null; whether it belongs to the human / computer.
+    template <class T>
+    std::shared_ptr<T> CardOf(int32_t saveID) const {
+        return battle.runData ? std::dynamic_pointer_cast<T>(battle.runData->GetCardBySaveID(saveID)) : nullptr;
+    }
+    bool OfHuman(int32_t saveID) const;
+    bool OfComputer(int32_t saveID) const;
+};
+
+// Where a message stands: a world position, or the place of a widget plus an offset.
+struct Place {
+    enum class From {
+        World,           // the offset itself
+        Widget,          // one of the human's HUD widgets (`anchor`)
+        HumanSlot,       // the human's board slot of lane `index` in `zone` (Traps or Forts)
+        HumanFirstUnit,  // the widget of the human's first board unit
+        ComputerFort,    // the widget of the computer's fort number `index` (lane order)
+        ComputerDie,     // the widget of the computer's die number `index`
+        Attacker,        // the widget of the heard fight's attacker
+        Defender,        // the widget of the heard fight's defender
+    };
+    From from = From::World;
+    engine::Vec3 offset{0, 0, 0};
+    Anchor anchor = Anchor::EndTurnButton;
+    int index = 0;
+    CardLocation zone = CardLocation::Traps;
+};
+// The builders of the tables' places and ops.
+namespace ops {
+Place At(engine::Vec3 world);
+Place AtWidget(Anchor anchor, engine::Vec3 offset);
+Place AtHumanSlot(int lane, CardLocation zone, engine::Vec3 offset);
+Place AtHumanFirstUnit(engine::Vec3 offset);
+Place AtComputerFort(int n, engine::Vec3 offset);
+Place AtComputerDie(int n, engine::Vec3 offset);
+Place AtDefender(engine::Vec3 offset);
+}  // namespace ops
+
+// One thing a rule or a link does, in order.
+struct Op {
+    enum class Kind {
+        Hide,         // hides every tutorial panel
+        Pause,        // holds the replay after the event being shown
+        Resume,       // goes on with the replay
+        Prompt,       // a centre prompt; its button runs the chain's next link (or resumes)
+        Info,         // an information panel; a click runs the chain's next link (or resumes)
+        Extra,        // one more information panel, with no action
+        Instruction,  // the instruction of a step
+        InfoFacingMiddle,  // an information panel beside the heard fight's attacker, on its side toward the middle
+        Swap,         // the step's restriction swapped: `from` out, `term` in, and the run's saved form refreshed
+        Add,          // a restriction given to the computer
+        Remove,       // the first such restriction of the computer taken out of the game
+        Save,         // the run's saved form refreshed
+        StopIf,       // ends the link when `test` holds for the battle
+        Queue,        // (rules) queues the chain named `term` as a timed action
+        Change,       // (rules) changes the battle at once: `change`
+    };
+    Kind kind;
+    std::string term;  // the message's term, the restriction's class, or the chain's name
+    Place at{};
+    TutorialInfoType type = TutorialInfoType::Centre;
+    bool wide = false;
+    bool thenResume = false;  // a prompt or panel whose button only resumes the replay
+    std::string from;         // the restriction a swap replaces
+    bool (*test)(const Battle&) = nullptr;
+    void (*change)(const Heard&) = nullptr;
+};
+namespace ops {
+Op Hide();
+Op Pause();
+Op Resume();
+Op Prompt(std::string term, bool wide = false);
+Op PromptThenResume(std::string term);
+Op Info(std::string term, Place at, TutorialInfoType type, bool wide = false);
+Op InfoThenResume(std::string term, Place at, TutorialInfoType type, bool wide = false);
+Op InfoFacingMiddle(std::string term, bool wide);
+Op Extra(std::string term, Place at, TutorialInfoType type);
+Op Instruction(std::string term, Place at, TutorialInfoType type);
+Op Swap(std::string from, std::string to);
+Op Add(std::string restriction);
+Op Remove(std::string restriction);
+Op Save();
+Op StopIf(bool (*test)(const Battle&));
+Op Queue(std::string chain);
+Op Change(void (*change)(const Heard&));
+}  // namespace ops
+
+// A chain of callbacks: each link runs its ops; its last prompt or panel leads to the next link.
+struct Chain {
+    std::string name;
+    std::vector<std::vector<Op>> links;
+};
+// A rule: when `when` holds for the heard event, its ops run in order.
+struct Rule {
+    const char* what;  // what the rule answers, for a reader
+    bool (*when)(const Heard&);
+    std::vector<Op> ops;
+};
+struct ScriptTable {
+    std::vector<Rule> rules;
+    std::vector<Chain> chains;
+};
+
+// The base of the scripts of battles 1 to 4 written as tables: it hears every event and runs
+// its table's rules.
+class TableScript : public Script {
+public:
+    void GameEventOccured(const GameEventPtr& gameEvent) override;
+
+protected:
+    virtual const ScriptTable& Table() const = 0;
 };
 
 // The set-up that every tutorial room of battles 1 to 4 shares, around the base set-up: the
