@@ -47,6 +47,14 @@ void SetDieNumber(const std::shared_ptr<Dice>& die, int number) {
     if (die) die->ChangeNumber(number);
 }
 
+// Every die of the player set to 5 and made the shield of its own lane, in list order.
+void ShieldsAtFive(Player& player) {
+    for (const auto& die : player.GetDice()) {
+        die->ChangeNumber(5);
+        die->ChangeToShield(die->laneIndex);
+    }
+}
+
 const std::string kB1 = "Battle01TutorialInstruction";
 const std::string kB2 = "Battle02TutorialInstruction";
 const std::string kB3 = "Battle03TutorialInstruction";
@@ -397,10 +405,7 @@ const ScriptTable& Battle03Table() {
             {"the puzzle begins: shields at 5, two creatures guard lane 1, nothing may be done yet",
              [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
              {Change([](const Heard& h) {
-                  for (const auto& die : h.computer.GetDice()) {
-                      die->ChangeNumber(5);
-                      die->ChangeToShield(die->laneIndex);
-                  }
+                  ShieldsAtFive(h.computer);
                   SummonNew<TutorialRedCreature08>(h.computer, 1, 0);
                   SummonNew<TutorialRedCreature12>(h.computer, 1, 1);
               }),
@@ -526,10 +531,7 @@ const ScriptTable& Battle04Table() {
             {"the lesson begins: shields at 5, six small creatures, nothing may be done yet",
              [](const Heard& h) { return h.As<GameEventTutorialStarted>() != nullptr; },
              {Change([](const Heard& h) {
-                  for (const auto& die : h.computer.GetDice()) {
-                      die->ChangeNumber(5);
-                      die->ChangeToShield(die->laneIndex);
-                  }
+                  ShieldsAtFive(h.computer);
                   for (int lane = 0; lane < 3; ++lane)
                       for (int slot = 0; slot < 2; ++slot) SummonNew<TutorialYellowCreature04>(h.computer, lane, slot);
               }),
