@@ -292,173 +292,193 @@ void HandControl::ResetBattle() {
 EventDuration HandControl::ProcessGameEvent(const GameEventPtr& gameEvent) {
     if (!gameEvent) return {};
     lastPresentedEvent_ = gameEvent;
+    if (!Run() || !VisualsControl::Human()) return {};
+    if (auto* e = EventCast<GameEventTurnStepBegun>(gameEvent)) return OnTurnStepBegun(*e);
+    if (auto* e = EventCast<GameEventAfterCardPlayed>(gameEvent)) return OnAfterCardPlayed(*e);
+    if (auto* e = EventCast<GameEventBeforeSpellCast>(gameEvent)) return OnBeforeSpellCast(*e);
+    if (auto* e = EventCast<GameEventBeforeTrapPlaced>(gameEvent)) return OnBeforeTrapPlaced(*e);
+    if (auto* e = EventCast<GameEventBeforeUnitSummoned>(gameEvent)) return OnBeforeUnitSummoned(*e);
+    if (auto* e = EventCast<GameEventCardChangedLocation>(gameEvent)) return OnCardChangedLocation(*e);
+    if (auto* e = EventCast<GameEventCardDiscarded>(gameEvent)) return OnCardDiscarded(*e);
+    if (auto* e = EventCast<GameEventPlayerDrawsCard>(gameEvent)) return OnPlayerDrawsCard(*e);
+    if (auto* e = EventCast<GameEventBeforeCardFortBreaks>(gameEvent)) return OnBeforeCardFortBreaks(*e);
+    return {};
+}
+
+CardPtr HandControl::HumansCard(int saveID) const {
     RunData* run = Run();
     Player* human = VisualsControl::Human();
-    if (!run || !human) return {};
-    const int humanIndex = human->playerIndex;
-    auto cardOf = [run](int saveID) { return run->GetCardBySaveID(saveID); };
-    auto isHumans = [human](const CardPtr& c) { return c && c->player == human; };
-    const GameEvent& e = *gameEvent;
+    CardPtr card = run ? run->GetCardBySaveID(saveID) : nullptr;
+    return card && human && card->player == human ? card : nullptr;
+}
 
-    if (auto* step = EventCast<GameEventTurnStepBegun>(gameEvent)) {
-        history.Hide();
-        if (step->currentPlayerIndex == humanIndex && step->currentStep == GameStep::WarcryTrigger)
-            if (CardPtr c = cardOf(step->warcryCardSaveID)) SetupUpWarcryTargeting(c.get());
-        return {};
-    }
-    if (auto* played = EventCast<GameEventAfterCardPlayed>(gameEvent)) {
-        if (isHumans(cardOf(played->cardSaveID))) RefanWith(e);
-        return {};
-    }
-    if (auto* cast = EventCast<GameEventBeforeSpellCast>(gameEvent)) {
-        CardPtr card = cardOf(cast->cardSaveID);
-        if (!card || !card->Kinds().spell || !isHumans(card)) return {};
-        VisibleCard* vc = GetVisibleCard(card.get(), true);
-        if (!vc && handPanel && drawPileLocation) {
-            vc = VisibleCard::Create(handPanel);
-            if (vc) {
-                vc->GetNode()->SetWorldPosition(drawPileLocation->WorldPosition());
-                vc->GetNode()->SetLocalEulerAngles(drawPileLocation->LocalEulerAngles());
-                vc->GetNode()->SetLocalScale(handCardScale);
-                vc->RenderCard(card.get());
-            }
-        }
+EventDuration HandControl::OnTurnStepBegun(const GameEventTurnStepBegun& e) {
+    history.Hide();
+    Player* human = VisualsControl::Human();
+    if (human && e.currentPlayerIndex == human->playerIndex && e.currentStep == GameStep::WarcryTrigger)
+        if (CardPtr c = Run()->GetCardBySaveID(e.warcryCardSaveID)) SetupUpWarcryTargeting(c.get());
+    return {};
+}
+
+EventDuration HandControl::OnAfterCardPlayed(const GameEventAfterCardPlayed& e) {
+    if (HumansCard(e.cardSaveID)) RefanWith(e);
+    return {};
+}
+
+EventDuration HandControl::OnBeforeSpellCast(const GameEventBeforeSpellCast& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (!card || !card->Kinds().spell) return {};
+    VisibleCard* vc = GetVisibleCard(card.get(), true);
+    if (!vc && handPanel && drawPileLocation) {
+        vc = VisibleCard::Create(handPanel);
         if (vc) {
-            RemoveFromHand(vc);
-            Node* n = vc->GetNode();
-            if (cast->target) {
-                engine::Tweens::Main().KillTarget(n);
-                Node* dest = nullptr;
-                if (CardPtr d = cast->target->GetDefenderCard(run))
-                    if (VisibleCard* dv = GetVisibleCard(d.get(), false)) dest = dv->GetNode();
-                if (!dest)
-                    if (BoardPosition* slot = cast->target->GetBoardPosition()) dest = slot->GetNode();
-                if (dest) {
-                    engine::MoveWorld(n, dest->WorldPosition(), kFanSeconds).SetEase(engine::Ease::InOutQuad);
-                    engine::RotateLocal(n, {0, 0, 0}, kFanSeconds).SetEase(engine::Ease::InOutQuad);
-                    engine::ScaleTo(n, handCardScale * 0.7f, kFanSeconds).SetEase(engine::Ease::InOutQuad);
-                }
-            } else {
-                vc->MoveAndRotateToHoveringPosition();
-            }
-            engine::NodeRef ref(n);
-            engine::Tweens::Main().DelayedCall(kFanSeconds, [ref] {
-                if (Node* node = ref.Get()) Node::Destroy(node);
-            }, n);
+            vc->GetNode()->SetWorldPosition(drawPileLocation->WorldPosition());
+            vc->GetNode()->SetLocalEulerAngles(drawPileLocation->LocalEulerAngles());
+            vc->GetNode()->SetLocalScale(handCardScale);
+            vc->RenderCard(card.get());
         }
-        RefanWith(e);
-        return EventDuration::Of(kFanSeconds);
     }
-    auto flyToSlot = [&](const CardPtr& card, BoardPosition* slot) {
-        VisibleCard* vc = GetVisibleCard(card.get(), true);
-        if (!vc) return;
+    if (vc) {
         RemoveFromHand(vc);
         Node* n = vc->GetNode();
-        const float t = Seconds(kFanSeconds) + 0.01f;
-        engine::Tweens::Main().KillTarget(n);
-        if (slot) {
-            engine::MoveWorld(n, slot->GetNode()->WorldPosition(), t).SetEase(engine::Ease::OutQuad);
-            engine::ScaleTo(n, 0.14f, t).SetEase(engine::Ease::InOutQuad);
+        if (e.target) {
+            engine::Tweens::Main().KillTarget(n);
+            Node* dest = nullptr;
+            if (CardPtr d = e.target->GetDefenderCard(Run()))
+                if (VisibleCard* dv = GetVisibleCard(d.get(), false)) dest = dv->GetNode();
+            if (!dest)
+                if (BoardPosition* slot = e.target->GetBoardPosition()) dest = slot->GetNode();
+            if (dest) {
+                engine::MoveWorld(n, dest->WorldPosition(), kFanSeconds).SetEase(engine::Ease::InOutQuad);
+                engine::RotateLocal(n, {0, 0, 0}, kFanSeconds).SetEase(engine::Ease::InOutQuad);
+                engine::ScaleTo(n, handCardScale * 0.7f, kFanSeconds).SetEase(engine::Ease::InOutQuad);
+            }
+        } else {
+            vc->MoveAndRotateToHoveringPosition();
         }
-        SetHitTestable(vc, false);
+        engine::NodeRef ref(n);
+        engine::Tweens::Main().DelayedCall(kFanSeconds, [ref] {
+            if (Node* node = ref.Get()) Node::Destroy(node);
+        }, n);
+    }
+    RefanWith(e);
+    return EventDuration::Of(kFanSeconds);
+}
+
+void HandControl::FlyToSlot(const CardPtr& card, BoardPosition* slot, const GameEvent& e) {
+    VisibleCard* vc = GetVisibleCard(card.get(), true);
+    if (!vc) return;
+    RemoveFromHand(vc);
+    Node* n = vc->GetNode();
+    const float t = Seconds(kFanSeconds) + 0.01f;
+    engine::Tweens::Main().KillTarget(n);
+    if (slot) {
+        engine::MoveWorld(n, slot->GetNode()->WorldPosition(), t).SetEase(engine::Ease::OutQuad);
+        engine::ScaleTo(n, 0.14f, t).SetEase(engine::Ease::InOutQuad);
+    }
+    SetHitTestable(vc, false);
+    engine::NodeRef ref(n);
+    engine::Tweens::Main().DelayedCall(t, [ref] {
+        if (Node* node = ref.Get()) Node::Destroy(node);
+    }, n);
+    RefanWith(e);
+}
+
+EventDuration HandControl::OnBeforeTrapPlaced(const GameEventBeforeTrapPlaced& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (!card) return {};
+    FlyToSlot(card, SlotWhere(card->player->playerIndex, CardLocation::Traps, e.laneIndex, -1), e);
+    return EventDuration::Of(kFanSeconds);
+}
+
+EventDuration HandControl::OnBeforeUnitSummoned(const GameEventBeforeUnitSummoned& e) {
+    CardPtr card = HumansCard(e.unitSaveID);
+    if (!card) return {};
+    FlyToSlot(card, SlotWhere(card->player->playerIndex, CardLocation::Board, e.laneIndex, e.slotIndex), e);
+    return EventDuration::Of(kFanSeconds);
+}
+
+EventDuration HandControl::OnCardChangedLocation(const GameEventCardChangedLocation& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (e.oldLocation != CardLocation::Hand || !card) return {};
+    if (VisibleCard* vc = GetVisibleCard(card.get(), true)) {
+        RemoveFromHand(vc);
+        Node* n = vc->GetNode();
+        if (e.newLocation != CardLocation::DrawPile) {
+            Node::Destroy(n);
+            RefanWith(e);
+        } else {
+            const float t = Seconds(kFanSeconds);
+            engine::Tweens::Main().KillTarget(n);
+            if (vc->canvasGroup) engine::Tweens::Main().KillTarget(vc->canvasGroup);
+            vc->StopHighlight();
+            if (drawPileLocation) engine::MoveWorld(n, drawPileLocation->WorldPosition(), t).SetEase(engine::Ease::InOutQuad);
+            engine::ScaleTo(n, handCardScale * 0.5f, t).SetEase(engine::Ease::InOutQuad);
+            engine::NodeRef ref(n);
+            auto done = [this, ref] {
+                if (Node* node = ref.Get()) Node::Destroy(node);
+                // The hand as the latest shown event saw it: later events may have changed it.
+                if (lastPresentedEvent_) RefanWith(*lastPresentedEvent_);
+            };
+            if (vc->canvasGroup)
+                engine::FadeTo(vc->canvasGroup, 0, t).SetEase(engine::Ease::InOutQuad).OnComplete(done);
+            else
+                engine::Tweens::Main().DelayedCall(t, done, n);
+        }
+    }
+    return EventDuration::Of(kFanSeconds);
+}
+
+EventDuration HandControl::OnCardDiscarded(const GameEventCardDiscarded& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (!card) return {};
+    if (VisibleCard* vc = GetVisibleCard(card.get(), true)) {
+        RemoveFromHand(vc);
+        RefanWith(e);
+        Node* n = vc->GetNode();
+        engine::Tweens::Main().KillTarget(n);
+        const float t = Seconds(0.2f);
+        Node* to = discardPileButton ? discardPileButton : discardPileLocation;
+        if (to) engine::MoveWorld(n, to->WorldPosition(), t);
+        engine::ScaleTo(n, handCardScale * 0.25f, t);
+        engine::RotateLocalBy(n, {0, 0, 360}, t);
         engine::NodeRef ref(n);
         engine::Tweens::Main().DelayedCall(t, [ref] {
             if (Node* node = ref.Get()) Node::Destroy(node);
         }, n);
-        RefanWith(e);
-    };
-    if (auto* trap = EventCast<GameEventBeforeTrapPlaced>(gameEvent)) {
-        CardPtr card = cardOf(trap->cardSaveID);
-        if (!isHumans(card)) return {};
-        flyToSlot(card, SlotWhere(card->player->playerIndex, CardLocation::Traps, trap->laneIndex, -1));
-        return EventDuration::Of(kFanSeconds);
-    }
-    if (auto* summon = EventCast<GameEventBeforeUnitSummoned>(gameEvent)) {
-        CardPtr card = cardOf(summon->unitSaveID);
-        if (!isHumans(card)) return {};
-        flyToSlot(card, SlotWhere(card->player->playerIndex, CardLocation::Board, summon->laneIndex, summon->slotIndex));
-        return EventDuration::Of(kFanSeconds);
-    }
-    if (auto* moved = EventCast<GameEventCardChangedLocation>(gameEvent)) {
-        CardPtr card = cardOf(moved->cardSaveID);
-        if (moved->oldLocation != CardLocation::Hand || !isHumans(card)) return {};
-        if (VisibleCard* vc = GetVisibleCard(card.get(), true)) {
-            RemoveFromHand(vc);
-            Node* n = vc->GetNode();
-            if (moved->newLocation != CardLocation::DrawPile) {
-                Node::Destroy(n);
-                RefanWith(e);
-            } else {
-                const float t = Seconds(kFanSeconds);
-                engine::Tweens::Main().KillTarget(n);
-                if (vc->canvasGroup) engine::Tweens::Main().KillTarget(vc->canvasGroup);
-                vc->StopHighlight();
-                if (drawPileLocation) engine::MoveWorld(n, drawPileLocation->WorldPosition(), t).SetEase(engine::Ease::InOutQuad);
-                engine::ScaleTo(n, handCardScale * 0.5f, t).SetEase(engine::Ease::InOutQuad);
-                engine::NodeRef ref(n);
-                auto done = [this, ref] {
-                    if (Node* node = ref.Get()) Node::Destroy(node);
-                    // The hand as the latest shown event saw it: later events may have changed it.
-                    if (lastPresentedEvent_) RefanWith(*lastPresentedEvent_);
-                };
-                if (vc->canvasGroup)
-                    engine::FadeTo(vc->canvasGroup, 0, t).SetEase(engine::Ease::InOutQuad).OnComplete(done);
-                else
-                    engine::Tweens::Main().DelayedCall(t, done, n);
-            }
-        }
-        return EventDuration::Of(kFanSeconds);
-    }
-    if (auto* discarded = EventCast<GameEventCardDiscarded>(gameEvent)) {
-        CardPtr card = cardOf(discarded->cardSaveID);
-        if (!isHumans(card)) return {};
-        if (VisibleCard* vc = GetVisibleCard(card.get(), true)) {
-            RemoveFromHand(vc);
-            RefanWith(e);
-            Node* n = vc->GetNode();
-            engine::Tweens::Main().KillTarget(n);
-            const float t = Seconds(0.2f);
-            Node* to = discardPileButton ? discardPileButton : discardPileLocation;
-            if (to) engine::MoveWorld(n, to->WorldPosition(), t);
-            engine::ScaleTo(n, handCardScale * 0.25f, t);
-            engine::RotateLocalBy(n, {0, 0, 360}, t);
-            engine::NodeRef ref(n);
-            engine::Tweens::Main().DelayedCall(t, [ref] {
-                if (Node* node = ref.Get()) Node::Destroy(node);
-            }, n);
-        }
-        return {};
-    }
-    if (auto* drawn = EventCast<GameEventPlayerDrawsCard>(gameEvent)) {
-        CardPtr card = cardOf(drawn->cardSaveID);
-        if (!isHumans(card)) return {};
-        if (VisibleCard* vc = CreateVCInHand(card.get())) {
-            Node* from = drawn->oldLocation == CardLocation::DiscardPile && discardPileLocation ? discardPileLocation : drawPileLocation;
-            if (from) vc->GetNode()->SetWorldPosition(from->WorldPosition());
-            if (drawPileLocation) vc->GetNode()->SetLocalEulerAngles(drawPileLocation->LocalEulerAngles());
-        }
-        RefanWith(e);
-        return EventDuration::Of(0.3f);
-    }
-    if (auto* reveal = EventCast<GameEventBeforeCardFortBreaks>(gameEvent)) {
-        CardPtr card = cardOf(reveal->cardSaveID);
-        if (!isHumans(card)) return {};
-        const float t = Seconds(3.0f);
-        if (handPanel)
-            if (VisibleCard* vc = VisibleCard::Create(handPanel)) {
-                vc->RenderCard(card.get());
-                if (drawPileLocation) vc->GetNode()->SetWorldPosition(drawPileLocation->WorldPosition());
-                vc->GetNode()->SetLocalScale(0.0f);
-                SetHitTestable(vc, false);
-                vc->MoveAndRotateToHoveringPosition();
-                engine::NodeRef ref(vc->GetNode());
-                engine::Tweens::Main().DelayedCall(t, [ref] {
-                    if (Node* node = ref.Get()) Node::Destroy(node);
-                }, vc->GetNode());
-            }
-        return EventDuration::Of(3.0f);
     }
     return {};
+}
+
+EventDuration HandControl::OnPlayerDrawsCard(const GameEventPlayerDrawsCard& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (!card) return {};
+    if (VisibleCard* vc = CreateVCInHand(card.get())) {
+        Node* from = e.oldLocation == CardLocation::DiscardPile && discardPileLocation ? discardPileLocation : drawPileLocation;
+        if (from) vc->GetNode()->SetWorldPosition(from->WorldPosition());
+        if (drawPileLocation) vc->GetNode()->SetLocalEulerAngles(drawPileLocation->LocalEulerAngles());
+    }
+    RefanWith(e);
+    return EventDuration::Of(0.3f);
+}
+
+EventDuration HandControl::OnBeforeCardFortBreaks(const GameEventBeforeCardFortBreaks& e) {
+    CardPtr card = HumansCard(e.cardSaveID);
+    if (!card) return {};
+    const float t = Seconds(3.0f);
+    if (handPanel)
+        if (VisibleCard* vc = VisibleCard::Create(handPanel)) {
+            vc->RenderCard(card.get());
+            if (drawPileLocation) vc->GetNode()->SetWorldPosition(drawPileLocation->WorldPosition());
+            vc->GetNode()->SetLocalScale(0.0f);
+            SetHitTestable(vc, false);
+            vc->MoveAndRotateToHoveringPosition();
+            engine::NodeRef ref(vc->GetNode());
+            engine::Tweens::Main().DelayedCall(t, [ref] {
+                if (Node* node = ref.Get()) Node::Destroy(node);
+            }, vc->GetNode());
+        }
+    return EventDuration::Of(3.0f);
 }
 
 // ---- pointer messages ------------------------------------------------------------------------

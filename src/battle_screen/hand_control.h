@@ -29,6 +29,7 @@
 #include "engine/sdl/math.h"
 #include "engine/sdl/node.h"
 #include "game/card.h"
+#include "game/game_events.h"
 
 namespace fb {
 
@@ -124,6 +125,20 @@ private:
     CardList HumanHand() const;
     CardList HandOfEvent(const GameEvent& e) const;
     void RefanWith(const GameEvent& e);
+    // The replay's events, one method per event class; the rest mean nothing to the hand.
+    EventDuration OnTurnStepBegun(const GameEventTurnStepBegun& e);
+    EventDuration OnAfterCardPlayed(const GameEventAfterCardPlayed& e);
+    EventDuration OnBeforeSpellCast(const GameEventBeforeSpellCast& e);
+    EventDuration OnBeforeTrapPlaced(const GameEventBeforeTrapPlaced& e);
+    EventDuration OnBeforeUnitSummoned(const GameEventBeforeUnitSummoned& e);
+    EventDuration OnCardChangedLocation(const GameEventCardChangedLocation& e);
+    EventDuration OnCardDiscarded(const GameEventCardDiscarded& e);
+    EventDuration OnPlayerDrawsCard(const GameEventPlayerDrawsCard& e);
+    EventDuration OnBeforeCardFortBreaks(const GameEventBeforeCardFortBreaks& e);
+    // The human's card of this save id, or null.
+    CardPtr HumansCard(int saveID) const;
+    // A hand card flown to its board slot and gone when it lands; the fan closes up.
+    void FlyToSlot(const CardPtr& card, BoardPosition* slot, const GameEvent& e);
     BoardPosition* SlotWhere(int player, CardLocation where, int lane, int slot) const;
     float Seconds(float normal) const;
     // The exits kept back while a release is decided (see the file comment).
