@@ -40,6 +40,26 @@ void DraftMenu::Awake() {
         choiceVCs.push_back(vc);
     }
     if (!backButton || !deckPanel) engine::LogWarning("Draft screen: the layout lacks BackButton or DeckPanel");
+    if (Node* area = root.Find("ChoiceArea")) offers_ = area->GetComponent<PortraitRect>();
+    if (offers_) {
+        besideDeck_[0] = offers_->landscape;
+        besideDeck_[1] = offers_->portrait;
+        // Alone, the offers take the screen's whole width (landscape) or height (portrait)
+        // below the top bar, with the same margins.
+        alone_[0] = besideDeck_[0];
+        alone_[0].size.x = besideDeck_[1].size.x;
+        alone_[0].pos.x = 0;
+        alone_[1] = besideDeck_[1];
+        alone_[1].anchorMin.y = 0;
+        alone_[1].size.y = besideDeck_[0].size.y;
+        alone_[1].pos.y = besideDeck_[0].pos.y;
+    }
+}
+
+void DraftMenu::PlaceOffers() {
+    if (!offers_ || !deckPanel) return;
+    const RectPlacement* placement = deckPanel->ActiveSelf() ? besideDeck_ : alone_;
+    offers_->Set(placement[0], placement[1]);
 }
 
 void DraftMenu::OnFirstActive() {
@@ -114,6 +134,7 @@ void DraftMenu::Restart() {
 
 void DraftMenu::ResetDraft() {
     SetShown(deckPanel, false);
+    PlaceOffers();
     deckCards.clear();
     rarities.assign(BasicPicks, Rarity::Basic);
     rarities.insert(rarities.end(), LegendPicks, Rarity::Legend);
@@ -159,6 +180,7 @@ void DraftMenu::ClickedVisibleCard(VisibleCard* vc) {
 
 void DraftMenu::RenderDeck() {
     SetShown(deckPanel, true);
+    PlaceOffers();
     deck.Render(deckCards);
 }
 

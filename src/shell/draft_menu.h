@@ -14,6 +14,7 @@
 #include "game/card.h"
 #include "game/enums.h"
 #include "shell/basic_menu.h"
+#include "shell/collection_portrait.h"
 #include "shell/widgets/deck_widgets.h"
 
 namespace fb {
@@ -51,6 +52,13 @@ private:
     void Resume();
     void Restart();
     bool IsChoice(const VisibleCard* vc) const;
+    // Centres the offers on the screen while the deck panel is hidden (before the first pick)
+    // and puts them beside it once it shows.
+    void PlaceOffers();
+
+    PortraitRect* offers_ = nullptr;  // "ChoiceArea"
+    RectPlacement besideDeck_[2];     // landscape, portrait: the layout's own
+    RectPlacement alone_[2];
 };
 
 }  // namespace fb
