@@ -103,6 +103,15 @@ TEST(CardScreensFitting, DraftOffersAndGalleryWholeAtEveryShape) {
         engine::MessageBroker::Instance().Publish(UIEventShowDraftMenu{});
         p.Frames(2);
         ASSERT_EQ(draft->choiceVCs.size(), 3u);
+        // Before the first pick, with no deck panel yet, the offers stand in the screen's middle.
+        EXPECT_FALSE(draft->deckPanel->ActiveInHierarchy());
+        {
+            const Rect middle = ScreenRect(scene, *draft->choiceVCs[1]->GetNode());
+            EXPECT_NEAR(middle.x + middle.width / 2, s.w / 2.0f, s.w * 0.02f);
+            if (s.h > s.w) {
+                EXPECT_LT(middle.y, s.h * 0.4f) << "the offers use the lower half too";
+            }
+        }
         p.Click(draft->choiceVCs[0]->GetNode());
         p.MoveAway();
         p.Frames(2);
@@ -113,6 +122,10 @@ TEST(CardScreensFitting, DraftOffersAndGalleryWholeAtEveryShape) {
             EXPECT_TRUE(Inside(r, screen));
             EXPECT_GE(r.height, shortSide / 2.5f) << "an offer is large enough to read";
             EXPECT_TRUE(p.Reaches(vc->GetNode()));
+            if (s.h > s.w)
+                EXPECT_GE(r.y, deckPanel.y + deckPanel.height - 0.5f) << "the offers above the deck panel";
+            else
+                EXPECT_LE(r.x + r.width, deckPanel.x + 0.5f) << "the offers beside the deck panel";
         }
         EXPECT_TRUE(p.Reaches(draft->backButton->GetNode()));
         p.Click(draft->backButton->GetNode());
@@ -176,6 +189,14 @@ TEST(CardScreensFitting, DeckListButtonsThumbSizedOnAPhoneAndFollowATurn) {
     // The buttons stay inside their deck, clear of its faction counts.
     const Rect deck = ScreenRect(scene, *decks[0]->GetNode());
     EXPECT_TRUE(Inside(ScreenRect(scene, *decks[0]->editButton->GetNode()), deck));
+    // Every tile's name band, the empty New Deck tile's too, lies inside its frame's border.
+    for (VisibleCard* vc : menu->ActiveGridWidgets()) {
+        const Rect tile = ScreenRect(scene, *vc->GetNode()), picture = ScreenRect(scene, *vc->GetNode()->Find("DeckImage"));
+        const Rect band = ScreenRect(scene, *vc->GetNode()->Find("NameBand"));
+        EXPECT_TRUE(Inside(band, tile));
+        EXPECT_GE(band.x, picture.x - 0.5f);
+        EXPECT_LE(band.x + band.width, picture.x + picture.width + 0.5f);
+    }
 
     h.app->SetRendering(false);  // the screen keeps the size set here
     scene.SetScreenSize({960, 540});

@@ -62,12 +62,22 @@ void DiscoverMenu::Awake() {
         showHideButton = n->GetComponent<engine::Button>();
         showHideLabel = n->GetComponentInChildren<engine::RichText>(true);
     }
+    if (Node* n = root.Find("ScrollLeftButton")) scrollLeftButton = n->GetComponent<engine::Button>();
+    if (Node* n = root.Find("ScrollRightButton")) scrollRightButton = n->GetComponent<engine::Button>();
     if (!discoverPanel || !vCHolder || !headingText || !confirmButton || !showHideButton)
         engine::LogError("Card-choice panel: its layout lacks a part");
 }
 
 void DiscoverMenu::OnFirstActive() {
     if (showHideButton) showHideButton->onClick.Subscribe([this] { PressedShowHide(); }, this);
+    for (auto [arrow, direction] : {std::pair{scrollLeftButton, -1}, std::pair{scrollRightButton, 1}})
+        if (arrow)
+            arrow->onClick.Subscribe(
+                [this, direction = direction] {
+                    Sound("PressButton");
+                    ScrollRow(direction);
+                },
+                this);
     if (confirmButton)
         confirmButton->onClick.Subscribe(
             [this] {
@@ -212,7 +222,11 @@ void DiscoverMenu::FitToScreen() {
         buttonsY = -height / 2 - 160;
         if (confirm) confirm->SetAnchoredPosition({0, buttonsY});
     } else if (scrollView && designViewWidth_ > 0) {
-        view->SetRectWidth(std::min(designViewWidth_, (canvas.x - 2 * CardGap) / s));
+        const float width = std::min(designViewWidth_, (canvas.x - 2 * CardGap) / s - 2 * ArrowRoom);
+        view->SetRectWidth(width);
+        const float arrowX = width / 2 + ArrowRoom / 2;
+        if (scrollLeftButton) scrollLeftButton->GetNode()->SetAnchoredPosition({-arrowX, designViewPos_.y});
+        if (scrollRightButton) scrollRightButton->GetNode()->SetAnchoredPosition({arrowX, designViewPos_.y});
     }
     if (showHideButton) {
         Node* b = showHideButton->GetNode();
@@ -271,12 +285,41 @@ void DiscoverMenu::ArrangeRow() {
 }
 
 void DiscoverMenu::Update(float) {
+    RefreshArrows();
     if (!confirmButton) return;
     int count = static_cast<int>(cardsChosen.size());
     if (count != observedCount_) {
         observedCount_ = count;
         RefreshConfirm();
     }
+}
+
+float DiscoverMenu::RowOverflow() const {
+    if (!scrollView || !vCHolder || grid_) return 0;
+    const Node* view = scrollView->viewport ? scrollView->viewport : scrollView->GetNode();
+    return std::max(0.0f, vCHolder->RectSize().x - view->RectSize().x);
+}
+
+void DiscoverMenu::RefreshArrows() {
+    const float more = RowOverflow();
+    const float at = scrollView ? scrollView->HorizontalNormalizedPosition() : 0;
+    auto show = [](engine::Button* arrow, bool shown) {
+        if (arrow && arrow->GetNode()->ActiveSelf() != shown) arrow->GetNode()->SetActive(shown);
+    };
+    show(scrollLeftButton, more > 1 && at > 0.001f);
+    show(scrollRightButton, more > 1 && at < 0.999f);
+}
+
+void DiscoverMenu::ScrollRow(int direction) {
+    const float more = RowOverflow();
+    if (more <= 1) return;
+    const Node* view = scrollView->viewport ? scrollView->viewport : scrollView->GetNode();
+    // A screenful less one card, so that the card cut at the edge shows whole next.
+    const float card = VisibleCard::Width * CardScale + CardGap;
+    const float step = std::max(card, view->RectSize().x - card);
+    const float at = scrollView->HorizontalNormalizedPosition() + static_cast<float>(direction) * step / more;
+    scrollView->SetHorizontalNormalizedPosition(std::clamp(at, 0.0f, 1.0f));
+    RefreshArrows();
 }
 
 void DiscoverMenu::RefreshConfirm() {

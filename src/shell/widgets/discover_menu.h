@@ -53,6 +53,12 @@ public:
     std::string selectedItemsButtonLabel;
     engine::Button* showHideButton = nullptr;
     engine::RichText* showHideLabel = nullptr;
+    // Arrows at the ends of a row that runs past the screen, each shown while there are cards
+    // beyond its end; a press scrolls the row by a screenful (dragging and the wheel scroll too).
+    engine::Button* scrollLeftButton = nullptr;   // "ScrollLeftButton"
+    engine::Button* scrollRightButton = nullptr;  // "ScrollRightButton"
+    // Room kept at each end of the row for its arrow, canvas units.
+    static constexpr float ArrowRoom = 260;
     bool canSelectCards = false;
 
     // Called with the panel's new state when the show/hide button folds it away or back.
@@ -67,6 +73,8 @@ public:
     void ClickedVisibleCard(VisibleCard* vc);
     void PressedContinue();
     void PressedShowHide();
+    // Scrolls the row a screenful towards its end (direction 1) or its start (-1).
+    void ScrollRow(int direction);
 
 protected:
     void OnFirstActive() override;
@@ -79,6 +87,9 @@ private:
     // Upright screens: the cards in rows of GridColumns, scrolled up and down.
     void ArrangeGrid();
     void RefreshConfirm();
+    // How much wider the row is than its view, canvas units (0: it fits).
+    float RowOverflow() const;
+    void RefreshArrows();
     bool IsSinglePick() const { return minChosen == 1 && maxChosen == 1; }
     bool IsMine(const VisibleCard* vc) const;
     int observedCount_ = -1;

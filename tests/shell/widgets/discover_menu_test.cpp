@@ -155,5 +155,41 @@ TEST_F(DiscoverMenuTest, RewardsContinueWithAnEmptyChoice) {
     EXPECT_TRUE(confirmed[0].empty());
 }
 
+// A row longer than the screen shows an arrow at each end it runs past: pressing one scrolls a
+// screenful, the wheel scrolls too, and at the end its arrow goes; a row that fits has none.
+TEST_F(DiscoverMenuTest, ALongRowShowsArrowsAtTheEndsItRunsPast) {
+    auto shown = [](engine::Button* b) { return b && b->GetNode()->ActiveInHierarchy(); };
+    UIEventShowBattleRewards rewards;
+    rewards.promptToShow = "New cards";
+    for (int i = 0; i < 6; ++i) rewards.cardsToShow.insert(rewards.cardsToShow.end(), cards.begin(), cards.end());
+    rewards.actionToPerform = Record();
+    engine::MessageBroker::Instance().Publish(rewards);
+    Frame();
+    Frame();
+    ASSERT_TRUE(panel->scrollLeftButton && panel->scrollRightButton);
+    EXPECT_FALSE(shown(panel->scrollLeftButton));
+    EXPECT_TRUE(shown(panel->scrollRightButton));
+    Click(panel->scrollRightButton->GetNode());
+    const float afterPress = panel->scrollView->HorizontalNormalizedPosition();
+    EXPECT_GT(afterPress, 0.05f);
+    EXPECT_TRUE(shown(panel->scrollLeftButton));
+    script.MouseMove(At(panel->scrollView->GetNode()));
+    Frame();
+    script.Wheel(-3);
+    Frame();
+    EXPECT_NE(panel->scrollView->HorizontalNormalizedPosition(), afterPress) << "the wheel still scrolls";
+    for (int i = 0; i < 20 && shown(panel->scrollRightButton); ++i) Click(panel->scrollRightButton->GetNode());
+    EXPECT_FALSE(shown(panel->scrollRightButton));
+    EXPECT_FLOAT_EQ(panel->scrollView->HorizontalNormalizedPosition(), 1);
+    ClickConfirm();
+
+    rewards.cardsToShow = {cards[0], cards[1]};
+    engine::MessageBroker::Instance().Publish(rewards);
+    Frame();
+    Frame();
+    EXPECT_FALSE(shown(panel->scrollLeftButton));
+    EXPECT_FALSE(shown(panel->scrollRightButton));
+}
+
 }  // namespace
 }  // namespace fb
