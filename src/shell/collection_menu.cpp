@@ -3,6 +3,7 @@
 #include "shell/input_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -117,6 +118,7 @@ void CollectionMenu::OnFirstActive() {
 void CollectionMenu::Update(float) {
     WatchTab();
     FitDeckList();
+    FitPool();
 }
 
 float CollectionMenu::DeckCellScale() const {
@@ -131,6 +133,25 @@ float CollectionMenu::DeckCellScale() const {
     const float wide = (room.x - grid->padding.left - grid->padding.right - grid->spacing.x) / (2 * VisibleDeck::Width);
     const float fits = std::min(tall, wide);
     return fits > 0 ? std::min(UprightDeckScale, fits) : UprightDeckScale;
+}
+
+float CollectionMenu::PoolCardScale() const {
+    Node* view = collectionGrid ? collectionGrid->Parent() : nullptr;
+    engine::Scene* scene = engine::Scene::Current();
+    const float rules = detailVisibleCard && detailVisibleCard->descriptionText ? detailVisibleCard->descriptionText->FontSize() : 0;
+    if (!view || !view->HasRect() || !scene || view->RectSize().y <= 0 || rules <= 0) return CardScale;
+    engine::Vec3 c[4];
+    view->WorldCorners(c);
+    const float pixelsPerUnit = std::abs(scene->WorldToScreen(c[2]).y - scene->WorldToScreen(c[0]).y) / view->RectSize().y;
+    if (!(pixelsPerUnit > 0)) return CardScale;
+    return std::clamp(LegiblePixels / (rules * pixelsPerUnit), CardScale, MaxCardScale);
+}
+
+void CollectionMenu::FitPool() {
+    if (poolScale_ == 0 || std::abs(poolScale_ - PoolCardScale()) < 1e-4f) return;
+    poolScale_ = PoolCardScale();
+    SetGridCell(poolScale_, VisibleCard::Width, VisibleCard::Height);
+    for (VisibleCard* vc : cardWidgets_) vc->GetNode()->SetLocalScale(poolScale_);
 }
 
 void CollectionMenu::FitDeckList() {
@@ -228,6 +249,7 @@ void CollectionMenu::HideGrid() {
     for (VisibleDeck* vd : deckWidgets_) hide(vd);
     hide(createDeckWidget_);
     deckListScale_ = 0;
+    poolScale_ = 0;
 }
 
 bool CollectionMenu::IsGridWidget(const VisibleCard* vc) const {
@@ -246,7 +268,8 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
     if (!collectionGrid) return;
     bool showsDecks = std::any_of(collectionVCs.begin(), collectionVCs.end(), [](VisibleCard* vc) { return dynamic_cast<VisibleDeck*>(vc) != nullptr; });
     if (showsDecks) HideGrid();
-    SetGridCell(CardScale, VisibleCard::Width, VisibleCard::Height);
+    poolScale_ = PoolCardScale();
+    SetGridCell(poolScale_, VisibleCard::Width, VisibleCard::Height);
 
     MenuControl& mc = *Mc();
     deck_building::PoolNames names;
@@ -281,7 +304,7 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
                 order.resize(i);
                 break;
             }
-            vc->GetNode()->SetLocalScale(CardScale);
+            vc->GetNode()->SetLocalScale(poolScale_);
         }
         taken.insert(vc);
         order[i] = vc;
@@ -294,6 +317,7 @@ void CollectionMenu::RenderCollectionItems(CollectionTab tab, const std::string&
     for (size_t i = 0; i < all.size(); ++i) {
         VisibleCard* vc = all[i];
         Node* holder = vc->GetNode()->Parent();
+        vc->GetNode()->SetLocalScale(poolScale_);
         if (i < order.size()) {
             holder->SetAsLastSibling();
             SetShown(holder, true);

@@ -25,6 +25,11 @@ namespace fb {
 class CollectionMenu : public BasicMenu {
 public:
     static constexpr float CardScale = 0.18f;
+    // The pool's cards grow from CardScale until their rules text is LegiblePixels tall on the
+    // screen (a long text, shrunk to fit its box, stays about 10 pixels), up to MaxCardScale, four
+    // cards a row: a smaller screen shows fewer, larger cards a row.
+    static constexpr float LegiblePixels = 11.5f;
+    static constexpr float MaxCardScale = 0.375f;
     static constexpr float DeckScale = 0.5f;
     // Held upright the deck list has room for two decks a row at nearly full size on a phone, and
     // their Edit and Delete buttons are pressed with a thumb; a less tall screen takes them smaller,
@@ -108,6 +113,9 @@ private:
     // of the screen).
     float DeckCellScale() const;
     void FitDeckList();
+    // The pool's card scale on this screen, and fitting the shown pool to it.
+    float PoolCardScale() const;
+    void FitPool();
     // The grid's widgets, built once and reused: the card widgets of the pool tabs, the deck
     // widgets and the create-deck widget of the deck list (collectionVCs lists those of the tab
     // shown).
@@ -117,6 +125,7 @@ private:
     CollectionTab lastSeenTab_ = CollectionTab::Decks;
     bool tabSeen_ = false;
     float deckListScale_ = 0;  // the scale the deck list was laid out at; 0 when not shown
+    float poolScale_ = 0;      // the scale the pool was laid out at; 0 when not shown
 };
 
 }  // namespace fb

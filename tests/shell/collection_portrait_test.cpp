@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "engine/core/term_store.h"
+#include "game/card.h"
 #include "shell/all_cards_menu.h"
 #include "shell/collection_menu.h"
 #include "shell/draft_menu.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/discover_menu.h"
+#include "shell/widgets/visible_card.h"
 #include "support/screen_pointer.h"
 #include "support/shell_harness.h"
 
@@ -139,6 +142,54 @@ TEST(CardScreensFitting, DraftOffersAndGalleryWholeAtEveryShape) {
         EXPECT_TRUE(Inside(ScreenRect(scene, *gallery->backButton->GetNode()), screen));
         EXPECT_TRUE(p.Reaches(gallery->backButton->GetNode()));
         EXPECT_GE(ScreenRect(scene, *gallery->collectionVCs.front()->GetNode()).height, shortSide / 5);
+        engine::TermStore::Main().Clear();
+    }
+}
+
+// How tall a text is drawn on the screen, in pixels (its font size after fitting its rectangle).
+float TextPixels(engine::Scene& scene, engine::RichText& text) {
+    const engine::Node& n = *text.GetNode();
+    const engine::TextLayout& drawn = text.CurrentLayout();
+    if (n.RectSize().y <= 0 || drawn.runs.empty()) return 0;
+    float size = drawn.runs.front().size;
+    for (const engine::GlyphRun& run : drawn.runs) size = std::min(size, run.size);
+    return size * ScreenRect(scene, n).height / n.RectSize().y;
+}
+
+// From 1280 x 720 up the name and rules text of a pool card and of a reward card are about 10
+// pixels tall or more (a smaller screen shows fewer, larger pool cards a row).
+TEST(CardScreensFitting, PoolAndRewardCardsReadableFrom1280x720Up) {
+    for (Shape s : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2340, 1080}, Shape{3840, 2160}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ShellHarness h;
+        h.app->SetRendering(false);  // the screen keeps the size set here
+        auto& scene = h.app->GetScene();
+        scene.SetScreenSize({float(s.w), float(s.h)});
+        h.RunUntil(0.5);
+        ScreenPointer p(*h.app);
+        auto* menu = h.control->GetMenu<CollectionMenu>();
+        engine::MessageBroker::Instance().Publish(UIEventShowCollection{});
+        p.Frames(2);
+        p.Click(menu->collectionTabButtons[1]->GetNode());
+        p.Frames(2);
+        auto readable = [&](const std::vector<VisibleCard*>& cards, const char* where) {
+            ASSERT_GE(cards.size(), 3u) << where;
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_GE(TextPixels(scene, *cards[i]->nameText), 9.5f) << where << " name " << cards[i]->nameText->Text();
+                EXPECT_GE(TextPixels(scene, *cards[i]->descriptionText), 9.5f) << where << " rules of " << cards[i]->nameText->Text();
+            }
+        };
+        readable(menu->ActiveGridWidgets(), "pool");
+        p.Click(menu->backButton->GetNode());
+        p.Frames(30);
+
+        UIEventShowBattleRewards rewards;
+        rewards.promptToShow = "New cards";
+        for (const char* id : {"RedCreature01", "GreenCreature18", "RedSpell01", "YellowCreature22"})
+            rewards.cardsToShow.push_back(Card::GetCardByUniqueID(id));
+        engine::MessageBroker::Instance().Publish(rewards);
+        p.Frames(30);
+        readable(h.control->GetMenu<DiscoverMenu>()->visibleCards, "rewards");
         engine::TermStore::Main().Clear();
     }
 }

@@ -30,8 +30,9 @@ class VisibleCard;
 
 class DiscoverMenu : public BasicMenu {
 public:
-    // Local scale of the row's card widgets.
-    static constexpr float CardScale = 0.3f;
+    // Local scale of the row's card widgets: from a 1280 x 720 screen up their rules text is
+    // about 10 pixels tall.
+    static constexpr float CardScale = 0.34f;
     // Space between two cards of the row and before the first, canvas units.
     static constexpr float CardGap = 60;
 
