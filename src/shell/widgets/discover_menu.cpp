@@ -93,6 +93,7 @@ void DiscoverMenu::OnFirstActive() {
             case UIInteractionType::PointerEnter: {
                 UIEventShowZoomedCard zoom;
                 zoom.card = m.vc->GetCard();
+                zoom.vc = m.vc;
                 engine::MessageBroker::Instance().Publish(zoom);
                 break;
             }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
 #include "engine/core/tween.h"
+#include "engine/sdl/controls.h"
 #include "engine/sdl/scene.h"
 #include "engine/sdl/tween_scene.h"
 #include "game/card.h"
@@ -140,6 +141,13 @@ void InfoMenu::ShowZoomedCard(const std::shared_ptr<Card>& card, const std::stri
     ShowMenu(false);
     displayHand = hand;
     displayCard = hand && vc ? vc->GetNode()->Ref() : engine::NodeRef();
+    inPlace_ = engine::NodeRef();
+    if (!hand && vc)
+        for (Node* at = vc->GetNode()->Parent(); at; at = at->Parent())
+            if (at->GetComponent<engine::ScrollView>()) {
+                inPlace_ = vc->GetNode()->Ref();
+                break;
+            }
     if (zoomedCard) SetActive(zoomedCard->GetNode(), !hand);
     SetActive(textPanel, true);
     SetActive(infoPanel, false);
@@ -297,9 +305,21 @@ engine::Vec2 InfoMenu::ZoomedCardSize() const {
 void InfoMenu::PlaceAboveOrBelow(Vec3 pointer, float W, float H) {
     float grow = std::clamp(H / W * 0.75f, 1.0f, 1.6f);
     textPanel->SetLocalScale(grow);
+    Vec2 card = ZoomedCardSize();
+    if (Node* shown = inPlace_.Get(); shown && shown->ActiveInHierarchy()) {
+        // The zoom's top on the card's top: it grows downwards, over the card and the gap below.
+        Vec3 corners[4];
+        shown->WorldCorners(corners);
+        textPanel->SetWorldPosition({0, std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}), 0});
+        Vec3 at = textPanel->LocalPosition();
+        const float top = card.y / 2 * grow, bottom = (card.y / 2 + kSlotGap + relatedHeight_) * grow;
+        const float y = std::clamp(at.y - top, -H / 2 + bottom, std::max(-H / 2 + bottom, H / 2 - top));
+        textPanel->SetLocalPosition({0, y, at.z});
+        relatedPanel->SetAnchoredPosition({0, -(card.y / 2 + kSlotGap + relatedHeight_ / 2)});
+        return;
+    }
     textPanel->SetWorldPosition({0, pointer.y, 0});
     Vec3 at = textPanel->LocalPosition();
-    Vec2 card = ZoomedCardSize();
     float reach = (card.y / 2 + kPanelOffset / 2) * grow;
     bool above = at.y < 0;
     float y = above ? at.y + reach : at.y - reach;

@@ -83,6 +83,9 @@ private:
     engine::Node* zoomedCardHolder_ = nullptr;
     engine::Node* keywordsPanel_ = nullptr;
     float relatedHeight_ = 0;
+    // Held upright, a card of a scrolling list (the reward panel's grid) zooms over itself, its
+    // keywords below it, so that the card above it stays in view.
+    engine::NodeRef inPlace_;
 };
 
 }  // namespace fb

@@ -5,7 +5,9 @@
 #include "cards/register_cards.h"
 #include "game/card.h"
 #include "shell/ui_events.h"
+#include "shell/widgets/info_menu.h"
 #include "shell/widgets/visible_card.h"
+#include "support/screen_pointer.h"
 #include "support/shell_harness.h"
 
 namespace fb {
@@ -189,6 +191,43 @@ TEST_F(DiscoverMenuTest, ALongRowShowsArrowsAtTheEndsItRunsPast) {
     Frame();
     EXPECT_FALSE(shown(panel->scrollLeftButton));
     EXPECT_FALSE(shown(panel->scrollRightButton));
+}
+
+// Held upright, a hovered card of the reward grid zooms over itself with its keywords below it,
+// so that the card above it stays in view.
+TEST(DiscoverMenuUpright, AHoveredGridCardLeavesTheCardAboveItInView) {
+    RegisterAllCards();
+    ShellHarness h(true, false, 540, 1170);
+    h.RunUntil(4);
+    ScreenPointer p(*h.app);
+    UIEventShowBattleRewards rewards;
+    rewards.promptToShow = "New cards";
+    for (int i = 0; i < 3; ++i)
+        for (const char* id : {"RedCreature01", "GreenCreature18", "RedSpell01"}) rewards.cardsToShow.push_back(Card::GetCardByUniqueID(id));
+    engine::MessageBroker::Instance().Publish(rewards);
+    p.Frames(30);
+    auto* panel = h.control->FindMenu<DiscoverMenu>();
+    auto* info = h.control->FindMenu<InfoMenu>();
+    ASSERT_TRUE(panel && info && info->zoomedCard);
+    ASSERT_EQ(panel->visibleCards.size(), 9u);
+    p.MoveTo(panel->visibleCards[4]->GetNode());  // the middle of the second row
+    p.Frames(40);                                 // past the inspector's delay
+    ASSERT_TRUE(info->zoomedCard->GetNode()->ActiveInHierarchy());
+    auto& scene = h.app->GetScene();
+    auto rect = [&](const engine::Node& n) {
+        engine::Vec3 c[4];
+        n.WorldCorners(c);
+        const Vec2 a = scene.WorldToScreen(c[0]), b = scene.WorldToScreen(c[2]);
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x + 1 || b.x + b.width <= a.x + 1 || a.y + a.height <= b.y + 1 || b.y + b.height <= a.y + 1;
+    };
+    const engine::Rect above = rect(*panel->visibleCards[1]->GetNode());
+    EXPECT_TRUE(apart(rect(*info->zoomedCard->GetNode()), above)) << "the zoom leaves the card above it";
+    ASSERT_TRUE(info->keywordsText && info->keywordsText->GetNode()->Parent()->ActiveInHierarchy()) << "its keywords shown";
+    EXPECT_TRUE(apart(rect(*info->keywordsText->GetNode()->Parent()), above)) << "so do its keywords";
+    engine::TermStore::Main().Clear();
 }
 
 }  // namespace
