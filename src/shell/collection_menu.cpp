@@ -136,6 +136,8 @@ float CollectionMenu::DeckCellScale() const {
 }
 
 float CollectionMenu::PoolCardScale() const {
+    // Held upright the pool keeps its cards at CardScale (the phone's rows of six).
+    if (Upright()) return CardScale;
     Node* view = collectionGrid ? collectionGrid->Parent() : nullptr;
     engine::Scene* scene = engine::Scene::Current();
     const float rules = detailVisibleCard && detailVisibleCard->descriptionText ? detailVisibleCard->descriptionText->FontSize() : 0;

@@ -25,9 +25,10 @@ namespace fb {
 class CollectionMenu : public BasicMenu {
 public:
     static constexpr float CardScale = 0.18f;
-    // The pool's cards grow from CardScale until their rules text is LegiblePixels tall on the
-    // screen (a long text, shrunk to fit its box, stays about 10 pixels), up to MaxCardScale, four
-    // cards a row: a smaller screen shows fewer, larger cards a row.
+    // On a landscape screen the pool's cards grow from CardScale until their rules text is
+    // LegiblePixels tall on the screen (a long text, shrunk to fit its box, stays about 10
+    // pixels), up to MaxCardScale, four cards a row: a smaller screen shows fewer, larger cards a
+    // row.
     static constexpr float LegiblePixels = 11.5f;
     static constexpr float MaxCardScale = 0.375f;
     static constexpr float DeckScale = 0.5f;
