@@ -21,23 +21,7 @@
 #include "game/spell.h"
 #include "game/unit.h"
 
-// Every heap allocation of this program is counted.
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// Kept out of line, new and delete both, so that the compiler does not pair an inlined malloc or
-// free with a new expression.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_new.h"  // every heap allocation of this program is counted
 
 namespace {
 
@@ -126,12 +110,12 @@ void RaiseEvents(benchmark::State& state, bool text) {
     Fixture f;
     uint64_t allocations = 0, events = 0;
     for (auto _ : state) {
-        const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::gAllocations.load(std::memory_order_relaxed);
         auto e = std::make_shared<GameEventUnitTapped>();
         e->unitSaveID = 7;
         f.battle->BroadCastGameEvent(e);
         if (text) benchmark::DoNotOptimize(e->DataString());
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::gAllocations.load(std::memory_order_relaxed) - before;
         ++events;
         state.PauseTiming();
         f.battle->gameEvents.clear();

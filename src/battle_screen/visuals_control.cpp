@@ -33,7 +33,7 @@ std::string Localized(const std::string& term) {
     return mc ? mc->GetLocalizedString(term) : term;
 }
 
-int ValueAt(const std::vector<int32_t>& values, int index) {
+int ValueAt(const SnapshotList<int32_t>& values, int index) {
     return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : 0;
 }
 

@@ -2,6 +2,8 @@
 // event's JSON text.
 #include "game/game_event.h"
 
+#include <algorithm>
+
 #include "engine/core/broker.h"
 #include "engine/core/log.h"
 #include "game/battle.h"
@@ -79,61 +81,55 @@ void GatherCards(const Battle& battle, EventCards& found) {
     }
 }
 
-void TakeSnapshot(GameEvent& e, const Battle& battle, const EventCards& found) {
-    size_t n = 0;
-    for (const auto& group : found.visible) n += group.size();
-    for (auto* list : {&e.saveIDs, &e.costStats, &e.initialCostStats, &e.powerStats, &e.initialPowerStats, &e.hpStats,
-                       &e.baseHPStats}) {
-        list->clear();
-        list->reserve(n);
-    }
-    e.cardLocationValues.clear();
-    e.cardLocationValues.reserve(n);
+// The snapshot of the visible state, shared with `previous` (the event raised just before) when
+// nothing it shows has changed since.
+void TakeSnapshot(GameEvent& e, const Battle& battle, const EventCards& found, const GameEvent* previous) {
+    // (a snapshot raises no event, so no two are taken at once)
+    static GameEvent::SnapshotNumbers lists;
+    auto& [saveIDs, costStats, initialCostStats, powerStats, initialPowerStats, hpStats, baseHPStats, currentManaValues,
+           maxManaValues, drawPileValues, discardPileValues, cardLocationValues] = lists;
+    for (auto& list : lists) list.clear();
 
     SnapshotModifierScope modifiers(battle);
     for (const auto& group : found.visible) {
         for (Card* visible : group) {
             Card& card = *visible;
-            e.saveIDs.push_back(card.saveID);
-            e.costStats.push_back(card.GetCost(nullptr));
-            e.initialCostStats.push_back(card.GetInitialCost());
-            e.cardLocationValues.push_back(card.cardLocation);
+            saveIDs.push_back(card.saveID);
+            costStats.push_back(card.GetCost(nullptr));
+            initialCostStats.push_back(card.GetInitialCost());
+            cardLocationValues.push_back(static_cast<int32_t>(card.cardLocation));
             const CardKinds& kinds = card.Kinds();
             if (Unit* unit = kinds.unit) {
-                e.powerStats.push_back(unit->GetPower(nullptr));
-                e.initialPowerStats.push_back(unit->GetInitialPower());
-                e.hpStats.push_back(unit->GetHP());
-                e.baseHPStats.push_back(unit->initialHP);
+                powerStats.push_back(unit->GetPower(nullptr));
+                initialPowerStats.push_back(unit->GetInitialPower());
+                hpStats.push_back(unit->GetHP());
+                baseHPStats.push_back(unit->initialHP);
             } else if (Fort* fort = kinds.fort) {
-                e.powerStats.push_back(0);
-                e.initialPowerStats.push_back(0);
-                e.hpStats.push_back(fort->GetHP());
-                e.baseHPStats.push_back(fort->initialHP);
+                powerStats.push_back(0);
+                initialPowerStats.push_back(0);
+                hpStats.push_back(fort->GetHP());
+                baseHPStats.push_back(fort->initialHP);
             } else if (Dice* die = kinds.dice) {
-                e.powerStats.push_back(0);
-                e.initialPowerStats.push_back(0);
-                e.hpStats.push_back(die->currentNumber);
-                e.baseHPStats.push_back(0);
+                powerStats.push_back(0);
+                initialPowerStats.push_back(0);
+                hpStats.push_back(die->currentNumber);
+                baseHPStats.push_back(0);
             } else {
-                e.powerStats.push_back(0);
-                e.initialPowerStats.push_back(0);
-                e.hpStats.push_back(0);
-                e.baseHPStats.push_back(0);
+                powerStats.push_back(0);
+                initialPowerStats.push_back(0);
+                hpStats.push_back(0);
+                baseHPStats.push_back(0);
             }
         }
     }
 
-    for (auto* list : {&e.currentManaValues, &e.maxManaValues, &e.drawPileValues, &e.discardPileValues}) {
-        list->clear();
-        list->reserve(battle.players.size());
-    }
     e.lastDiscardPileSaveID = -1;
     e.firstDrawPileSaveID = -1;
     for (size_t i = 0; i < battle.players.size(); ++i) {
         const Player* p = battle.players[i].get();
         if (!p) continue;
-        e.currentManaValues.push_back(p->currentMana);
-        e.maxManaValues.push_back(p->GetMaxMana());
+        currentManaValues.push_back(p->currentMana);
+        maxManaValues.push_back(p->GetMaxMana());
         int draw = 0;
         int discard = 0;
         for (const auto& c : p->cards) {
@@ -146,9 +142,10 @@ void TakeSnapshot(GameEvent& e, const Battle& battle, const EventCards& found) {
                 ++discard;
             }
         }
-        e.drawPileValues.push_back(draw);
-        e.discardPileValues.push_back(discard);
+        drawPileValues.push_back(draw);
+        discardPileValues.push_back(discard);
     }
+    e.SetSnapshot(lists, previous);
 }
 
 }  // namespace
@@ -195,7 +192,8 @@ void GameEvent::BroadCastGameEvent() {
         // The snapshot and the listeners see the same state: nothing changes between the two.
         Lent<EventCards> found;
         GatherCards(*battle, *found);
-        TakeSnapshot(*this, *battle, *found);
+        const size_t logged = battle->gameEvents.size();
+        TakeSnapshot(*this, *battle, *found, logged >= 2 ? battle->gameEvents[logged - 2].get() : nullptr);
         for (const auto& [card, listener] : found->listeners) listener->GameEventOccured(self);
     }
 
@@ -217,6 +215,34 @@ const std::optional<std::string>& GameEvent::DataString() {
         gameEventDataString = SaveToString();
     }
     return gameEventDataString;
+}
+
+void GameEvent::SetSnapshot(const SnapshotNumbers& lists, const GameEvent* same) {
+    const auto views = SnapshotLists();
+    if (same && same != this && same->snapshotBlock_) {
+        const auto theirs = same->SnapshotLists();
+        bool equal = true;
+        for (size_t i = 0; i < kSnapshotLists && equal; ++i)
+            equal = lists[i].size() == theirs[i]->size_ && std::equal(lists[i].begin(), lists[i].end(), theirs[i]->data_);
+        if (equal) {
+            snapshotBlock_ = same->snapshotBlock_;
+            for (size_t i = 0; i < kSnapshotLists; ++i) {
+                views[i]->data_ = theirs[i]->data_;
+                views[i]->size_ = theirs[i]->size_;
+            }
+            return;
+        }
+    }
+    size_t total = 0;
+    for (const auto& list : lists) total += list.size();
+    std::shared_ptr<int32_t[]> block = total ? std::make_shared<int32_t[]>(total) : nullptr;
+    int32_t* at = block.get();
+    for (size_t i = 0; i < kSnapshotLists; ++i) {
+        views[i]->data_ = at;
+        views[i]->size_ = static_cast<uint32_t>(lists[i].size());
+        if (!lists[i].empty()) at = std::copy(lists[i].begin(), lists[i].end(), at);
+    }
+    snapshotBlock_ = std::move(block);
 }
 
 json::Json GameEvent::ToJson() {

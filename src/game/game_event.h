@@ -2,6 +2,7 @@
 // GameEvent: the base of the event records. Raising an event (Battle::BroadCastGameEvent)
 // appends it to the battle's log, snapshots the visible state, delivers it to every active
 // listening card, publishes UIEventGameEventCreated and keeps the event's JSON text.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/core/json.h"
 #include "game/card.h"
 #include "game/enums.h"
+#include "game/snapshot_list.h"
 #include "game/target.h"
 
 namespace fb {
@@ -39,6 +41,17 @@ struct SharedTargetProbe {
     void operator()(const char*, T&) {}
     void operator()(const char*, TargetPtr&) { found = true; }
 };
+
+// Whether a field visitor reads (has kReading, and it is true).
+template <class V>
+constexpr bool ReadsFields() {
+    if constexpr (requires { V::kReading; })
+        return V::kReading;
+    else
+        return false;
+}
+template <class V>
+constexpr bool kReadsFields = ReadsFields<V>();
 
 template <class E>
 bool HoldsSharedTarget() {
@@ -68,18 +81,19 @@ public:
     // through DataString().
     std::optional<std::string> gameEventDataString;
     int32_t roundNumber = 0;
-    std::vector<int32_t> saveIDs;
-    std::vector<int32_t> costStats;
-    std::vector<int32_t> initialCostStats;
-    std::vector<int32_t> powerStats;
-    std::vector<int32_t> initialPowerStats;
-    std::vector<int32_t> hpStats;
-    std::vector<int32_t> baseHPStats;
-    std::vector<int32_t> currentManaValues;
-    std::vector<int32_t> maxManaValues;
-    std::vector<int32_t> drawPileValues;
-    std::vector<int32_t> discardPileValues;
-    std::vector<CardLocation> cardLocationValues;
+    // The snapshot: read-only lists in one block (SetSnapshot writes them).
+    SnapshotList<int32_t> saveIDs;
+    SnapshotList<int32_t> costStats;
+    SnapshotList<int32_t> initialCostStats;
+    SnapshotList<int32_t> powerStats;
+    SnapshotList<int32_t> initialPowerStats;
+    SnapshotList<int32_t> hpStats;
+    SnapshotList<int32_t> baseHPStats;
+    SnapshotList<int32_t> currentManaValues;
+    SnapshotList<int32_t> maxManaValues;
+    SnapshotList<int32_t> drawPileValues;
+    SnapshotList<int32_t> discardPileValues;
+    SnapshotList<CardLocation> cardLocationValues;
     int32_t currentPlayerIndex = 0;
     GamePhase currentPhase = GamePhase::Setup;
     GameStep currentStep = GameStep::Mulligan;
@@ -91,23 +105,26 @@ public:
         v("gameEventClassName", gameEventClassName);
         v("gameEventDataString", gameEventDataString);
         v("roundNumber", roundNumber);
-        v("saveIDs", saveIDs);
-        v("costStats", costStats);
-        v("initialCostStats", initialCostStats);
-        v("powerStats", powerStats);
-        v("initialPowerStats", initialPowerStats);
-        v("hpStats", hpStats);
-        v("baseHPStats", baseHPStats);
-        v("currentManaValues", currentManaValues);
-        v("maxManaValues", maxManaValues);
-        v("drawPileValues", drawPileValues);
-        v("discardPileValues", discardPileValues);
-        v("cardLocationValues", cardLocationValues);
+        SnapshotFields(v);
         v("currentPlayerIndex", currentPlayerIndex);
         v("currentPhase", currentPhase);
         v("currentStep", currentStep);
         v("lastDiscardPileSaveID", lastDiscardPileSaveID);
         v("firstDrawPileSaveID", firstDrawPileSaveID);
+    }
+
+    // The snapshot's lists in their saved order (cardLocationValues last, as numbers).
+    static constexpr size_t kSnapshotLists = 12;
+    static constexpr const char* kSnapshotListNames[kSnapshotLists] = {
+        "saveIDs",          "costStats",         "initialCostStats", "powerStats",
+        "initialPowerStats", "hpStats",          "baseHPStats",      "currentManaValues",
+        "maxManaValues",    "drawPileValues",    "discardPileValues", "cardLocationValues"};
+    using SnapshotNumbers = std::vector<int32_t>[kSnapshotLists];
+    // Puts the lists into one new block, or shares the block of `same` when its lists are these.
+    void SetSnapshot(const SnapshotNumbers& lists, const GameEvent* same = nullptr);
+    // Whether the two events hold one and the same snapshot block (the later saw nothing change).
+    bool SharesSnapshotWith(const GameEvent& other) const {
+        return snapshotBlock_ && snapshotBlock_ == other.snapshotBlock_;
     }
 
     virtual std::string GetClassName() const { return "GameEvent"; }
@@ -149,7 +166,52 @@ public:
     static std::shared_ptr<GameEvent> Create(std::string_view className);
 
 private:
+    // The text writer writes the lists as they are; readers read numbers that become the new
+    // block; any other visitor is given copies.
+    template <class V>
+    void SnapshotFields(V& v) {
+        if constexpr (detail::kReadsFields<V>) {
+            // (an event's fields are never read inside another event's)
+            static SnapshotNumbers read;
+            static std::vector<CardLocation> locations;
+            const auto lists = SnapshotLists();
+            for (size_t i = 0; i < kSnapshotLists; ++i)
+                read[i].assign(lists[i]->data_, lists[i]->data_ + lists[i]->size_);
+            locations.assign(cardLocationValues.begin(), cardLocationValues.end());
+            for (size_t i = 0; i + 1 < kSnapshotLists; ++i) v(kSnapshotListNames[i], read[i]);
+            v(kSnapshotListNames[kSnapshotLists - 1], locations);
+            read[kSnapshotLists - 1].clear();
+            for (CardLocation location : locations)
+                read[kSnapshotLists - 1].push_back(static_cast<int32_t>(location));
+            SetSnapshot(read);
+        } else if constexpr (std::is_same_v<V, JsonTextWriter>) {
+            for (size_t i = 0; i + 1 < kSnapshotLists; ++i) v(kSnapshotListNames[i], NumberList(i));
+            v(kSnapshotListNames[kSnapshotLists - 1], cardLocationValues);
+        } else {
+            for (size_t i = 0; i + 1 < kSnapshotLists; ++i) {
+                std::vector<int32_t> copy = NumberList(i).ToVector();
+                v(kSnapshotListNames[i], copy);
+            }
+            std::vector<CardLocation> copy = cardLocationValues.ToVector();
+            v(kSnapshotListNames[kSnapshotLists - 1], copy);
+        }
+    }
+    // List i of the first eleven (the lists of numbers).
+    const SnapshotList<int32_t>& NumberList(size_t i) const {
+        return *static_cast<const SnapshotList<int32_t>*>(SnapshotLists()[i]);
+    }
+    // The twelve lists in saved order.
+    std::array<SnapshotListBase*, kSnapshotLists> SnapshotLists() {
+        return {&saveIDs,     &costStats,         &initialCostStats, &powerStats,     &initialPowerStats, &hpStats,
+                &baseHPStats, &currentManaValues, &maxManaValues,    &drawPileValues, &discardPileValues, &cardLocationValues};
+    }
+    std::array<const SnapshotListBase*, kSnapshotLists> SnapshotLists() const {
+        return {&saveIDs,     &costStats,         &initialCostStats, &powerStats,     &initialPowerStats, &hpStats,
+                &baseHPStats, &currentManaValues, &maxManaValues,    &drawPileValues, &discardPileValues, &cardLocationValues};
+    }
+
     bool dataStringPending_ = false;
+    std::shared_ptr<const int32_t[]> snapshotBlock_;  // every list points into it
 };
 
 using GameEventPtr = std::shared_ptr<GameEvent>;

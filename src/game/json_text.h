@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "game/snapshot_list.h"
 
 namespace fb {
 
@@ -88,16 +89,19 @@ public:
         out.append(digits, end);
     }
 
-    // Vectors of integers or enumerations (not bool): lists of plain numbers.
+    // Vectors of integers or enumerations (not bool), and snapshot lists: lists of plain numbers.
     template <class T>
     struct IsNumberVector : std::false_type {};
     template <class E>
     struct IsNumberVector<std::vector<E>>
         : std::bool_constant<(std::is_integral_v<E> && !std::is_same_v<E, bool>) || std::is_enum_v<E>> {};
+    template <class E>
+    struct IsNumberVector<SnapshotList<E>> : std::true_type {};
 
     // "[1,2,3]" written in place: the room for the longest numbers is made once.
-    template <class E>
-    static void WriteNumbers(std::string& out, const std::vector<E>& values) {
+    template <class List>
+    static void WriteNumbers(std::string& out, const List& values) {
+        using E = typename List::value_type;
         using N = typename std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>, std::type_identity<E>>::type;
         constexpr size_t kLongest = std::numeric_limits<N>::digits10 + 3;  // sign, rounding, comma
         const size_t start = out.size();
@@ -106,7 +110,7 @@ public:
         char* const end = out.data() + out.size();
         *at++ = '[';
         bool first = true;
-        for (const E& v : values) {
+        for (const E v : values) {
             if (!first) *at++ = ',';
             first = false;
             at = WriteDigits(at, end, static_cast<N>(v));

@@ -185,6 +185,36 @@ TEST(EventPipeline, AnEventOutsideABattleIsIgnoredWithALogLine) {
 
 // ---- snapshot -------------------------------------------------------------------------------
 
+TEST(Snapshot, AnEventThatSawNothingChangeSharesTheBlockOfTheOneBefore) {
+    TestBattle t;
+    t.AddFortsAndDice(t.p0);
+    t.AddFortsAndDice(t.p1);
+    auto unit = t.MakeUnit(t.p0, 0, 0, 2, 3);
+    auto first = std::make_shared<GameEventTurnEnded>();
+    auto same = std::make_shared<GameEventTurnStarted>();
+    auto hurt = std::make_shared<GameEventTurnEnded>();
+    t.battle->BroadCastGameEvent(first);
+    t.battle->BroadCastGameEvent(same);
+    unit->missingHP = 1;
+    t.battle->BroadCastGameEvent(hurt);
+
+    EXPECT_TRUE(same->SharesSnapshotWith(*first));
+    EXPECT_FALSE(hurt->SharesSnapshotWith(*same));
+    EXPECT_EQ(same->hpStats, first->hpStats.ToVector());
+    EXPECT_FALSE(hurt->hpStats == same->hpStats);
+    // Each text holds the whole snapshot, shared or not, and reads back into lists of its own.
+    for (const GameEventPtr& e : std::vector<GameEventPtr>{first, same, hurt}) {
+        auto back = GameEvent::Create(e->GetClassName());
+        ASSERT_TRUE(back->ReadFromString(*e->DataString()));
+        EXPECT_FALSE(back->SharesSnapshotWith(*e));
+        EXPECT_EQ(back->saveIDs, e->saveIDs.ToVector());
+        EXPECT_EQ(back->hpStats, e->hpStats.ToVector());
+        EXPECT_EQ(back->cardLocationValues, e->cardLocationValues.ToVector());
+        back->gameEventDataString.reset();
+        EXPECT_EQ(back->SaveToString(), *e->DataString());
+    }
+}
+
 TEST(Snapshot, ListsAreParallelAndDescribeEachKindOfCard) {
     TestBattle t;
     t.AddFortsAndDice(t.p0);

@@ -113,6 +113,7 @@ uint64_t BattleFingerprint(const Battle& battle) {
     uint64_t out = battle.gameEvents.size();
     auto mix = [&out](uint64_t h) { out = (out ^ h) * 0x9E3779B97F4A7C15ull + (out >> 29); };
     const std::hash<std::string_view> hash;
+    const GameEvent* previous = nullptr;
     for (const GameEventPtr& e : battle.gameEvents) {
         if (!e) {
             mix(0);
@@ -120,9 +121,14 @@ uint64_t BattleFingerprint(const Battle& battle) {
         }
         mix(hash(e->gameEventClassName ? std::string_view(*e->gameEventClassName) : std::string_view()));
         mix(static_cast<uint64_t>(e->currentStep) * 31 + static_cast<uint64_t>(e->currentPlayerIndex));
-        for (const auto* list : {&e->saveIDs, &e->powerStats, &e->hpStats, &e->currentManaValues, &e->drawPileValues})
-            for (int32_t v : *list) mix(static_cast<uint32_t>(v));
-        for (CardLocation location : e->cardLocationValues) mix(static_cast<uint64_t>(location));
+        if (previous && e->SharesSnapshotWith(*previous)) {
+            mix(1);  // saw what the event before it saw
+        } else {
+            for (const auto* list : {&e->saveIDs, &e->powerStats, &e->hpStats, &e->currentManaValues, &e->drawPileValues})
+                for (int32_t v : *list) mix(static_cast<uint32_t>(v));
+            for (CardLocation location : e->cardLocationValues) mix(static_cast<uint64_t>(location));
+        }
+        previous = e.get();
     }
     return out;
 }

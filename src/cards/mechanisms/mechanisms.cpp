@@ -169,7 +169,7 @@ CardPtr DefenderOf(const Card& self, const TargetPtr& target) {
 }
 
 bool IsBoardUnit(Card& card) {
-    return dynamic_cast<Unit*>(&card) && card.cardLocation == CardLocation::Board;
+    return card.Kinds().unit && card.cardLocation == CardLocation::Board;
 }
 
 CardTest IsBoardUnitOf(Faction faction) {
@@ -177,10 +177,10 @@ CardTest IsBoardUnitOf(Faction faction) {
 }
 
 bool IsDieInPlay(Card& card) {
-    return dynamic_cast<Dice*>(&card) && card.cardLocation != CardLocation::Limbo;
+    return card.Kinds().dice && card.cardLocation != CardLocation::Limbo;
 }
 
-bool IsFort(Card& card) { return dynamic_cast<Fort*>(&card) != nullptr; }
+bool IsFort(Card& card) { return card.Kinds().fort != nullptr; }
 
 // ---- picks ---------------------------------------------------------------------------------
 
