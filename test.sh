@@ -13,6 +13,6 @@ ctest --preset debug -j "$(nproc)"
 if command -v clang++ >/dev/null 2>&1; then
   CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFB_BUILD_TESTS=OFF -DFB_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j "$(nproc)" --target run_loader_fuzz save_file_fuzz
+  cmake --build build/fuzz -j "$(nproc)" --target run_loader_fuzz save_file_fuzz battle_commands_fuzz
   bash scripts/fuzz.sh 5
 fi

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${FB_FUZZ_BUILD:-build/fuzz}
-for pair in run:run_loader_fuzz save:save_file_fuzz; do
+for pair in run:run_loader_fuzz save:save_file_fuzz commands:battle_commands_fuzz; do
   corpus=${pair%%:*}
   exe=$build/fuzz/${pair#*:}
   work=$build/fuzz-corpus/$corpus
