@@ -12,6 +12,7 @@
 #include "battles/strategies.h"
 #include "battles/strategy_player.h"
 #include "battles/tutorial_messages.h"
+#include "tool_arguments.h"
 #include "cards/card_list.h"
 #include "cards/default_decks.h"
 #include "engine/core/broker.h"
@@ -41,24 +42,6 @@ std::string Two(int n) {
 // The guided tutorials: rooms whose script shows its lessons through timed actions.
 bool IsScriptedTutorial(const std::string& room) {
     return room == "Battle01" || room == "Battle02" || room == "Battle03" || room == "Battle04";
-}
-
-bool ParseSeeds(const std::string& text, int& first, int& last) {
-    try {
-        size_t used = 0;
-        const auto dash = text.find('-');
-        if (dash == std::string::npos) {
-            first = last = std::stoi(text, &used);
-            return used == text.size() && first >= 0;
-        }
-        first = std::stoi(text.substr(0, dash), &used);
-        if (used != dash) return false;
-        const std::string rest = text.substr(dash + 1);
-        last = std::stoi(rest, &used);
-        return used == rest.size() && first >= 0 && last >= first;
-    } catch (...) {
-        return false;
-    }
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -188,52 +171,35 @@ std::vector<std::string> AllRooms() {
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    tools::Arguments args(argc, argv);
+    auto failed = [&] {
+        error = args.Error();
+        return false;
+    };
     bool haveRooms = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+    while (args.Next()) {
         std::string v;
-        if (arg == "--rooms") {
-            if (!value(v)) return false;
+        long long n = 0;
+        if (args.Is("--rooms")) {
+            if (!args.Value(v)) return failed();
             options.rooms = v == "all" ? AllRooms() : Split(v);
             haveRooms = true;
-        } else if (arg == "--p0") {
-            if (!value(v)) return false;
-            if (!StrategyByName(v)) {
-                error = "--p0 must be standard, aggro, caster or control";
-                return false;
-            }
-            options.p0 = v;
-        } else if (arg == "--seeds") {
-            if (!value(v)) return false;
-            if (!ParseSeeds(v, options.firstSeed, options.lastSeed)) {
-                error = "--seeds takes N or FROM-TO";
-                return false;
-            }
-        } else if (arg == "--random-decks") {
+        } else if (args.Is("--p0")) {
+            if (!args.Strategy(options.p0)) return failed();
+        } else if (args.Is("--seeds")) {
+            if (!args.Seeds(options.firstSeed, options.lastSeed)) return failed();
+        } else if (args.Is("--random-decks")) {
             options.randomDecks = true;
-        } else if (arg == "--check-save") {
-            if (!value(v)) return false;
-            int first = 0, last = 0;
-            if (!ParseSeeds(v, first, last) || first != last) {
-                error = "--check-save takes a number of calls";
-                return false;
-            }
-            options.checkSave = first;
-        } else if (arg == "--json") {
+        } else if (args.Is("--check-save")) {
+            if (!args.Number(0, 1 << 30, n)) return failed();
+            options.checkSave = static_cast<int>(n);
+        } else if (args.Is("--json")) {
             options.json = true;
-        } else if (arg == "--digest") {
+        } else if (args.Is("--digest")) {
             options.digest = true;
         } else {
-            error = "unknown argument " + arg;
-            return false;
+            args.Unknown();
+            return failed();
         }
     }
     if (!haveRooms) {

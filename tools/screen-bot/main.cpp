@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen-bot: %s\n%s", error.c_str(), fb::bot::Usage().c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(fb::bot::Usage().c_str(), stdout);
+        return 0;
+    }
     fb::bot::Summary summary = fb::bot::RunBot(options, error);
     if (!error.empty()) {
         std::fprintf(stderr, "screen-bot: %s\n", error.c_str());

@@ -7,7 +7,7 @@
 #include "engine/core/vec.h"
 #include "game/card.h"
 #include "game/target.h"
-#include "screen_bot.h"
+#include "session.h"
 
 namespace fb {
 class PvEBattle;

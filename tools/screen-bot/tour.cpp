@@ -1,7 +1,7 @@
 // The tour of screen-bot: the way a player goes through the game, by pointer only.
 #include <functional>
 
-#include "screen_bot.h"
+#include "tour.h"
 #include "tour_steps.h"
 #include "tour_tutorial.h"
 
@@ -94,16 +94,24 @@ public:
         const bool fresh = s_.GetOptions().fromBattle < 0;
         for (int i = 0, retries = 0; i < sum_.battlesWanted; ++i) {
             if (!OneBattle(*adventure)) return;
+            if (campaignEnded_) {
+                // The last battle is won: the ending is shown and the title opens; there is no
+                // further battle to play and no adventure to go on from.
+                sum_.battlesWanted = static_cast<int>(sum_.battles.size());
+                return;
+            }
             // From a fresh start the tutorial battles come in order: a lost Battle05 is played
             // again, as a new player would (the guided four must be won the first time).
             if (fresh && sum_.battles.back().result != "victory" && retries++ < 3) --i;
+            // Once the tutorial battles are done the deck-building lesson comes before the next
+            // battle, whichever battle the tour started from.
+            if (!mc.settings.completedDeckTutorial && mc.runData &&
+                mc.runData->battlesCompleted >= MainMenu::TutorialBattles)
+                if (auto* follower = dynamic_cast<TutorialDriver*>(&driver_)) {
+                    std::string failure;
+                    if (!follower->FollowDeckTutorial(s_, *adventure, failure)) return void(Fail(failure));
+                }
         }
-        // A new player then meets the deck-building lesson before the sixth battle.
-        if (s_.GetOptions().fromBattle < 0)
-            if (auto* follower = dynamic_cast<TutorialDriver*>(&driver_)) {
-                std::string failure;
-                if (!follower->FollowDeckTutorial(s_, *adventure, failure)) Fail(failure);
-            }
         if (s_.GetOptions().tourDraft) TourCollectionAndDraft(*this, *adventure);
     }
 
@@ -143,10 +151,34 @@ private:
         } else {
             Press(defeat->continueButton);
         }
-        if (!WaitFor([&] { return adventure.IsOpen(); }, 10, "the adventure did not open after the battle")) return false;
+        auto* title = mc.FindMenu<MainMenu>();
+        if (!WaitFor([&] { return adventure.IsOpen() || mc.currentPopup || (title && title->IsOpen()); }, 10,
+                     "the adventure did not open after the battle"))
+            return false;
+        if (!adventure.IsOpen()) return Ending(title);
         Wait(0.8);
         Picture();
         Wait(3.6);
+        return true;
+    }
+
+    // After the campaign's last battle: each note of the ending read and pressed, to the title.
+    bool Ending(MainMenu* title) {
+        MenuControl& mc = s_.Controller();
+        for (int note = 0; note < 12 && !(title && title->IsOpen()); ++note) {
+            if (!WaitFor([&] { return mc.currentPopup || (title && title->IsOpen()); }, 10, "the ending stopped"))
+                return false;
+            if (!mc.currentPopup) break;
+            Wait(0.6);
+            Picture();
+            Popup* note_ = mc.currentPopup;
+            Press(note_->buttonTrue ? note_->buttonTrue : note_->buttonFalse);
+            Wait(0.4);
+        }
+        if (!WaitFor([&] { return title && title->IsOpen(); }, 10, "the title did not open after the ending")) return false;
+        Wait(2.0);
+        Picture();
+        campaignEnded_ = true;
         return true;
     }
 
@@ -170,10 +202,18 @@ private:
         engine::App& app = s_.App();
         ReplayWatch watch(s_);
         const double start = app.Time();
+        auto* choicePanel = s_.Controller().FindMenu<DiscoverMenu>();
+        bool choiceShot = false;
         while (true) {
             s_.Frame();
             if (victory.IsOpen()) return "victory";
             if (defeat.IsOpen()) return "defeat";
+            if (!choiceShot && choicePanel && choicePanel->IsOpen()) {
+                // The mulligan (or a discard) on screen, once it has come in.
+                choiceShot = true;
+                Wait(0.8);
+                Picture();
+            }
             const double now = app.Time();
             const bool idle = watch.Update(s_);
             if (driver_.Attend(s_)) watch.Progressed(s_);
@@ -222,6 +262,7 @@ private:
     Summary& sum_;
     std::string pendingShot_;
     int shotIndex_ = 0;
+    bool campaignEnded_ = false;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "screen_bot.h"
+#include "session.h"
 
 namespace fb {
 class AdventureMenu;

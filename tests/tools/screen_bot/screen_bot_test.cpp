@@ -38,6 +38,15 @@ TEST(ScreenBotArguments, ReadsEveryOption) {
     EXPECT_EQ(o.drawThreads, 1);
 }
 
+TEST(ScreenBotArguments, HelpAsksForTheUsageOnly) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--help"}, o, error)) << error;
+    EXPECT_TRUE(o.help);
+    EXPECT_NE(Usage().find("--tour [--from-battle N]"), std::string::npos);
+    EXPECT_NE(Usage().find("[--data-dir DIR] [--shots DIR]"), std::string::npos) << "the tour's usage names --data-dir";
+}
+
 TEST(ScreenBotArguments, TourParts) {
     struct Case {
         const char* part;
