@@ -51,25 +51,8 @@
 #include "shell/widgets/discover_menu.h"
 #include "shell/widgets/visible_card.h"
 
+#include "counting_new.h"  // every heap allocation of this program is counted
 #include "live_battle.h"
-
-// Every heap allocation of this program is counted.
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// Kept out of line, new and delete both, so that the compiler does not pair an inlined malloc or
-// free with a new expression.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace fb;
 using namespace fb::engine;
@@ -144,9 +127,9 @@ void BM_BattleScreenFrame(benchmark::State& state) {
         const int nodesBefore = CountNodes(root);
         const bool computers = live->visuals().processingEnemyEvents;
         const int eventBefore = live->visuals().lastGameEventIndex;
-        const uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        const uint64_t allocationsBefore = bench::gAllocations.load(std::memory_order_relaxed);
         live->app().Frame(1.0 / 60);
-        const uint64_t made = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+        const uint64_t made = bench::gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
         state.PauseTiming();
         if (CountNodes(root) <= nodesBefore) {
             ++quietFrames;
