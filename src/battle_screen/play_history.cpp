@@ -69,15 +69,17 @@ void PlayHistory::Toggle() {
     if (!historyPanelButton || !historyPanel) return;
     if (MenuControl* mc = MenuControl::Instance) mc->PlaySound("SFX", "PressButton");
     if (IsShown()) {
-        historyPanelButton->GetNode()->SetLocalScale({-1, 1, 1});
-        historyPanel->SetActive(false);
+        Hide();
     } else {
         historyPanelButton->GetNode()->SetLocalScale({1, 1, 1});
         Show();
     }
 }
 
+// Closed by the player or by the battle (a turn step, a reset, aiming): the button's arrow turns
+// back with the panel, so it never says "open" over a closed panel.
 void PlayHistory::Hide() {
+    if (historyPanelButton) historyPanelButton->GetNode()->SetLocalScale({-1, 1, 1});
     if (historyPanel) historyPanel->SetActive(false);
 }
 

@@ -575,6 +575,7 @@ TEST_F(PlayHistoryScreen, ClosesAtTheNextTurnStepAndWhileAiming) {
     ASSERT_GT(b.battle().gameEvents.size(), events);
     h.Run(1.0);
     EXPECT_FALSE(history().IsShown());
+    EXPECT_EQ(history().historyPanelButton->GetNode()->LocalScale().x, -1) << "the arrow turns back with the panel";
     // A reset closes it too.
     PressHistory();
     ASSERT_TRUE(history().IsShown());
